@@ -1,0 +1,39 @@
+#include "engine/file_error.h"
+
+namespace zanver {
+
+namespace {
+const char* template_of(FileFailure failure) noexcept {
+    switch (failure) {
+    case FileFailure::cannot_open: return "Cannot open file %s";
+    case FileFailure::cannot_create: return "Cannot create file %s";
+    case FileFailure::unable_to_write: return "Unable to write to %s";
+    }
+    return "Cannot open file %s";
+}
+}  // namespace
+
+std::string error_message(FileFailure failure, const std::string& file_name) {
+    std::string text = template_of(failure);
+    const auto at = text.find("%s");
+    text.replace(at, 2, file_name);
+    return text;
+}
+
+FileError::FileError(FileFailure failure, std::string file_name)
+    : std::runtime_error(error_message(failure, file_name)),
+      failure_(failure),
+      file_name_(std::move(file_name)) {}
+
+const char* FileError::message_template() const noexcept { return template_of(failure_); }
+
+std::string error_box_text(const std::string& message) {
+    std::string text = message;
+    if (text.empty() || static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
+        text += '.';
+    return text;
+}
+
+std::string error_box_text(const FileError& error) { return error_box_text(std::string(error.what())); }
+
+}  // namespace zanver

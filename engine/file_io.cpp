@@ -1,0 +1,94 @@
+#include "engine/file_io.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "engine/platform.h"
+
+namespace zanver {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Writes everything or reports false; closing is part of the write.
+bool write_all(FilePtr file, std::string_view bytes) {
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return false;
+    return std::fclose(file.release()) == 0;
+}
+
+}  // namespace
+
+std::string read_file_bytes(const std::string& name) {
+    FilePtr file(platform::open_file(name, "rb"));
+    if (!file) throw FileError(FileFailure::cannot_open, name);
+    std::string bytes;
+    std::error_code error;
+    const auto expected = std::filesystem::file_size(platform::to_fs_path(name), error);
+    if (!error) bytes.reserve(static_cast<std::size_t>(expected));
+    char chunk[65536];
+    for (;;) {
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+        bytes.append(chunk, got);
+        if (got < sizeof chunk) break;
+    }
+    if (std::ferror(file.get())) throw FileError(FileFailure::cannot_open, name);
+    return bytes;
+}
+
+void read_text_file(TextBuffer& buffer, const std::string& name) {
+    buffer.assign_bytes(read_file_bytes(name));
+}
+
+void write_file_bytes(const std::string& name, std::string_view bytes) {
+    FilePtr file(platform::open_file(name, "wb"));
+    if (!file) throw FileError(FileFailure::cannot_create, name);
+    if (!write_all(std::move(file), bytes)) throw FileError(FileFailure::unable_to_write, name);
+}
+
+void write_text_file(const std::string& name, const TextBuffer& buffer) {
+    FilePtr file(platform::open_file(name, "wb"));
+    if (!file) throw FileError(FileFailure::cannot_create, name);
+    // Lines go out in blocks of about 1 MB, so a large output is never copied whole.
+    std::string block;
+    constexpr std::size_t block_size = 1 << 20;
+    block.reserve(block_size + 4096);
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        block.append(buffer.line(i));
+        block.append("\r\n");
+        if (block.size() >= block_size) {
+            if (std::fwrite(block.data(), 1, block.size(), file.get()) != block.size())
+                throw FileError(FileFailure::unable_to_write, name);
+            block.clear();
+        }
+    }
+    if (!write_all(std::move(file), block)) throw FileError(FileFailure::unable_to_write, name);
+}
+
+void replace_file_bytes(const std::string& name, std::string_view bytes, FileFailure failure) {
+    const std::filesystem::path target = platform::to_fs_path(name);
+    std::string temp_name;
+    FilePtr file;
+    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
+        temp_name = name + ".~" + std::to_string(attempt) + ".tmp";
+        file.reset(platform::open_file(temp_name, "wbx"));
+    }
+    if (!file) throw FileError(failure, name);
+    std::error_code error;
+    if (!write_all(std::move(file), bytes)) {
+        std::filesystem::remove(platform::to_fs_path(temp_name), error);
+        throw FileError(failure, name);
+    }
+    std::filesystem::rename(platform::to_fs_path(temp_name), target, error);
+    if (error) {
+        std::filesystem::remove(platform::to_fs_path(temp_name), error);
+        throw FileError(failure, name);
+    }
+}
+
+}  // namespace zanver

@@ -1,0 +1,29 @@
+#pragma once
+// Whole-file reads and writes. Each failure raises FileError naming the file as given.
+#include <string>
+#include <string_view>
+
+#include "engine/file_error.h"
+#include "engine/text_buffer.h"
+
+namespace zanver {
+
+// The file's bytes; "Cannot open file" when it cannot be read (also for a folder).
+std::string read_file_bytes(const std::string& name);
+
+// Reads a file into a text buffer, replacing its content; the buffer is left as it was
+// when reading fails.
+void read_text_file(TextBuffer& buffer, const std::string& name);
+
+// Creates or truncates the file and writes the bytes: "Cannot create file" when it
+// cannot be opened, "Unable to write to" when writing fails part way.
+void write_file_bytes(const std::string& name, std::string_view bytes);
+
+// Writes the lines, each followed by CR LF, straight into the file.
+void write_text_file(const std::string& name, const TextBuffer& buffer);
+
+// Writes the bytes to a new file beside the target and renames it over the target,
+// so a failure leaves the old file whole. `failure` names the error to raise.
+void replace_file_bytes(const std::string& name, std::string_view bytes, FileFailure failure);
+
+}  // namespace zanver

@@ -1,0 +1,36 @@
+#pragma once
+// The ipp dialect pass: comments out the Var block, keeps the routines, rewrites game
+// variable writes, quotes and comparison signs, marks what it cannot convert and applies
+// the ipp replacement list.
+#include <string>
+
+#include "engine/line_step.h"
+
+namespace zanver {
+
+class IppPass {
+public:
+    enum class Section { prologue, variables, declarations, bodies };
+
+    void reset() { *this = IppPass(); }
+    StepResult step(std::string& line, const StepContext& context);
+
+    Section section() const noexcept { return section_; }
+    bool emitting() const noexcept { return emit_; }
+    bool substituting() const noexcept { return substitute_; }
+
+private:
+    Section section_ = Section::prologue;
+    bool emit_ = false;
+    bool substitute_ = false;
+};
+
+// The single rewrites of the pass, each on a whole line.
+namespace ipp {
+void mark_unconvertible(std::string& line);
+void rewrite_variable_writes(std::string& line);
+void convert_quotes(std::string& line);
+void double_comparison_signs(std::string& line);
+}  // namespace ipp
+
+}  // namespace zanver

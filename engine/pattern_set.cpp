@@ -1,0 +1,70 @@
+#include "engine/pattern_set.h"
+
+#include <algorithm>
+#include <deque>
+#include <utility>
+
+namespace zanver {
+
+PatternSet::PatternSet(const std::vector<std::string_view>& patterns) {
+    // Build the trie with growable child lists, then lay it out flat.
+    std::vector<std::vector<std::pair<unsigned char, std::int32_t>>> children(1);
+    std::vector<std::vector<std::int32_t>> ends(1);
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        if (patterns[i].empty()) continue;
+        std::int32_t node = 0;
+        for (const char c : patterns[i]) {
+            const auto byte = static_cast<unsigned char>(c);
+            auto& kids = children[static_cast<std::size_t>(node)];
+            auto it = std::find_if(kids.begin(), kids.end(), [byte](const auto& k) { return k.first == byte; });
+            if (it != kids.end()) {
+                node = it->second;
+            } else {
+                const auto next = static_cast<std::int32_t>(children.size());
+                kids.emplace_back(byte, next);
+                children.emplace_back();
+                ends.emplace_back();
+                node = next;
+            }
+        }
+        ends[static_cast<std::size_t>(node)].push_back(static_cast<std::int32_t>(i));
+        ++pattern_count_;
+    }
+    nodes_.resize(children.size());
+    for (std::size_t n = 0; n < children.size(); ++n) {
+        auto& kids = children[n];
+        std::sort(kids.begin(), kids.end());
+        nodes_[n].edges_begin = static_cast<std::uint32_t>(edges_.size());
+        for (const auto& [byte, target] : kids) edges_.push_back({byte, target});
+        nodes_[n].edges_end = static_cast<std::uint32_t>(edges_.size());
+        nodes_[n].patterns_begin = static_cast<std::int32_t>(pattern_ids_.size());
+        pattern_ids_.insert(pattern_ids_.end(), ends[n].begin(), ends[n].end());
+        nodes_[n].patterns_end = static_cast<std::int32_t>(pattern_ids_.size());
+    }
+    children.clear();
+    ends.clear();
+
+    // Fail links breadth first; a node's fail target is always shallower, so done before it.
+    std::deque<std::int32_t> queue;
+    for (std::uint32_t e = nodes_[0].edges_begin; e < nodes_[0].edges_end; ++e) {
+        root_next_[edges_[e].byte] = edges_[e].target;
+        nodes_[static_cast<std::size_t>(edges_[e].target)].fail = 0;
+        queue.push_back(edges_[e].target);
+    }
+    nodes_[0].output = -1;
+    while (!queue.empty()) {
+        const std::int32_t node = queue.front();
+        queue.pop_front();
+        Node& n = nodes_[static_cast<std::size_t>(node)];
+        const std::int32_t fail_output = nodes_[static_cast<std::size_t>(n.fail)].output;
+        n.output = n.patterns_begin < n.patterns_end ? node : fail_output;
+        for (std::uint32_t e = n.edges_begin; e < n.edges_end; ++e) {
+            const std::int32_t child = edges_[e].target;
+            nodes_[static_cast<std::size_t>(child)].fail = step(n.fail, edges_[e].byte);
+            queue.push_back(child);
+        }
+    }
+    seen_.assign(nodes_.size(), 0);
+}
+
+}  // namespace zanver

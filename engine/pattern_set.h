@@ -1,0 +1,90 @@
+#pragma once
+// Finds, in one pass over a text, which of a fixed set of byte strings occur in it
+// (an Aho-Corasick automaton, built once per set).
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace zanver {
+
+class PatternSet {
+public:
+    PatternSet() = default;
+    // Pattern i of the result is patterns[i]; empty patterns never occur.
+    explicit PatternSet(const std::vector<std::string_view>& patterns);
+
+    bool empty() const noexcept { return pattern_count_ == 0; }
+
+    // Calls `found(pattern_index)` once for every distinct pattern that occurs in `text`
+    // (identical patterns are reported under each of their indices), in no set order.
+    template <class Found>
+    void find_in(std::string_view text, Found&& found) const;
+
+private:
+    std::int32_t step(std::int32_t state, unsigned char byte) const noexcept;
+    void report(std::int32_t node, std::uint32_t epoch, std::vector<std::uint32_t>& seen, auto&& found) const;
+
+    struct Node {
+        std::uint32_t edges_begin = 0;  // this node's edges in edges_, sorted by byte
+        std::uint32_t edges_end = 0;
+        std::int32_t fail = 0;
+        std::int32_t output = -1;       // nearest node down the fail chain (or itself) that ends a pattern
+        std::int32_t patterns_begin = 0;  // patterns ending exactly here, in pattern_ids_
+        std::int32_t patterns_end = 0;
+    };
+    struct Edge {
+        unsigned char byte;
+        std::int32_t target;
+    };
+
+    std::vector<Node> nodes_;
+    std::vector<Edge> edges_;
+    std::int32_t root_next_[256] = {};
+    std::vector<std::int32_t> pattern_ids_;
+    std::size_t pattern_count_ = 0;
+    mutable std::vector<std::uint32_t> seen_;  // per node: the scan that reported it last
+    mutable std::uint32_t epoch_ = 0;
+};
+
+inline std::int32_t PatternSet::step(std::int32_t state, unsigned char byte) const noexcept {
+    while (state != 0) {
+        const Node& node = nodes_[static_cast<std::size_t>(state)];
+        for (std::uint32_t e = node.edges_begin; e < node.edges_end; ++e) {
+            if (edges_[e].byte == byte) return edges_[e].target;
+            if (edges_[e].byte > byte) break;
+        }
+        state = node.fail;
+    }
+    return root_next_[byte];
+}
+
+void PatternSet::report(std::int32_t node, std::uint32_t epoch, std::vector<std::uint32_t>& seen,
+                        auto&& found) const {
+    // A node already reported in this scan has had its whole output chain reported too.
+    while (node > 0 && seen[static_cast<std::size_t>(node)] != epoch) {
+        seen[static_cast<std::size_t>(node)] = epoch;
+        const Node& n = nodes_[static_cast<std::size_t>(node)];
+        for (std::int32_t p = n.patterns_begin; p < n.patterns_end; ++p)
+            found(static_cast<std::size_t>(pattern_ids_[static_cast<std::size_t>(p)]));
+        node = nodes_[static_cast<std::size_t>(n.fail)].output;
+    }
+}
+
+template <class Found>
+void PatternSet::find_in(std::string_view text, Found&& found) const {
+    if (pattern_count_ == 0) return;
+    if (++epoch_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        epoch_ = 1;
+    }
+    std::int32_t state = 0;
+    for (const char c : text) {
+        state = step(state, static_cast<unsigned char>(c));
+        if (state != 0) {
+            const std::int32_t out = nodes_[static_cast<std::size_t>(state)].output;
+            if (out > 0) report(out, epoch_, seen_, found);
+        }
+    }
+}
+
+}  // namespace zanver

@@ -1,0 +1,49 @@
+#pragma once
+// The active replacement list: the entries of the list file loaded last, and the
+// substitution that applies them all to a line, in row order.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/pattern_set.h"
+#include "engine/spisok.h"
+
+namespace zanver {
+
+class ReplacementList {
+public:
+    ReplacementList() = default;
+    explicit ReplacementList(std::vector<Entry> entries) { assign(std::move(entries)); }
+
+    void assign(std::vector<Entry> entries);
+    void clear() { assign({}); }
+
+    const std::vector<Entry>& entries() const noexcept { return entries_; }
+    std::size_t size() const noexcept { return entries_.size(); }
+    // Table rows in use, the heading row included.
+    std::size_t used_rows() const noexcept { return entries_.size() + 1; }
+
+    // Applies every entry to the line, in row order, each to the line as the entries
+    // before it left it. Only entries whose find text occurs in the line are tried; the
+    // line is looked at again after each change.
+    void apply(std::string& line) const;
+
+private:
+    void collect_candidates(const std::string& line, std::size_t after) const;
+
+    std::vector<Entry> entries_;
+    PatternSet patterns_;                            // one pattern per distinct find text
+    std::vector<std::vector<std::size_t>> users_;    // pattern -> entries with that find text
+    // Scratch reused from line to line, so applying allocates nothing once warmed up.
+    mutable std::vector<std::size_t> candidates_;
+    mutable std::string scratch_;
+};
+
+// Applies the active replacement list to the current line.
+inline void apply_spisok(std::string& line, const ReplacementList& list) { list.apply(line); }
+
+// Empties the list, then fills it from the list file `path` (the full path, as the
+// error message shows it); raises "Cannot open file" and leaves it empty when unreadable.
+void load_spisok(ReplacementList& list, const std::string& path);
+
+}  // namespace zanver

@@ -1,0 +1,44 @@
+#pragma once
+// An 8-bit text held as lines. CR LF, a lone LF and a lone CR each end a line; a final
+// line break opens no further line. Lines are kept back to back in one block of bytes,
+// so a million-line script costs its own size plus one offset per line.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zanver {
+
+class TextBuffer {
+public:
+    TextBuffer() = default;
+    TextBuffer(std::initializer_list<std::string_view> lines);
+
+    // Splits raw file bytes into lines, replacing the whole content.
+    void assign_bytes(std::string bytes);
+    static TextBuffer from_bytes(std::string bytes);
+
+    std::size_t size() const noexcept { return starts_.size() - 1; }
+    bool empty() const noexcept { return size() == 0; }
+    // The line without its line break; an index at or past the end gives an empty line.
+    std::string_view line(std::size_t index) const noexcept;
+    std::vector<std::string> lines() const;
+
+    void append(std::string_view line);
+    void clear();
+
+    // Replaces every TAB of every line by `with`.
+    void replace_tabs(std::string_view with);
+
+    // Every line followed by CR LF, nothing before or after.
+    std::string to_bytes() const;
+    std::size_t byte_size() const noexcept { return text_.size() + 2 * size(); }
+
+    friend bool operator==(const TextBuffer& a, const TextBuffer& b) = default;
+
+private:
+    std::string text_;                    // all lines back to back, without line breaks
+    std::vector<std::size_t> starts_{0};  // line i is text_[starts_[i], starts_[i + 1])
+};
+
+}  // namespace zanver
