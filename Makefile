@@ -24,9 +24,22 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@scripts/test-extra "$(BUILD)"
 
 bench: build
 	@bench/run "$(BUILD)"
+
+install: build
+	@scripts/install "$(BUILD)"
+
+screenshots: build
+	@scripts/screenshots "$(BUILD)"
+
+fuzz: deps
+	@fuzz/run
+
+lint: configure
+	@scripts/lint "$(BUILD)"
 
 clean:
 	@rm -rf $(BUILD)
