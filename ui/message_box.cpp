@@ -1,0 +1,69 @@
+#include "ui/message_box.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
+#include <QFile>
+#include <optional>
+#include <utility>
+
+namespace zanver::ui {
+
+namespace {
+// Only tests switch this on; the program itself always shows its boxes.
+std::optional<std::vector<MessageBox::Shown>>& recorded() {
+    static std::optional<std::vector<MessageBox::Shown>> boxes;
+    return boxes;
+}
+
+bool record(MessageBox::Kind kind, const QString& text) {
+    if (!recorded()) return false;
+    recorded()->push_back({kind, application_title(), text});
+    return true;
+}
+}  // namespace
+
+QString application_title() {
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString cut = name.section(QLatin1Char('.'), 0, 0);
+    if (cut.isEmpty()) return cut;
+    return cut.left(1) + cut.mid(1).toLower();
+}
+
+void MessageBox::error(QWidget* parent, const QString& message) {
+    QString text = message;
+    if (text.isEmpty() || text.back() > QLatin1Char('.')) text += QLatin1Char('.');
+    if (record(Kind::error, text)) return;
+    QMessageBox box(QMessageBox::Critical, application_title(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void MessageBox::error(QWidget* parent, const FileError& failure) {
+    // File names reach the message through the platform's file-name encoding.
+    QString message = QString::fromUtf8(failure.message_template());
+    message.replace(QStringLiteral("%s"), QFile::decodeName(QByteArray::fromStdString(failure.file_name())));
+    error(parent, message);
+}
+
+void MessageBox::plain(QWidget* parent, const QString& text) {
+    if (record(Kind::plain, text)) return;
+    QMessageBox box(QMessageBox::NoIcon, application_title(), text, QMessageBox::Ok, parent);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        box.move(screen->availableGeometry().center() - box.rect().center());
+    box.exec();
+}
+
+void MessageBox::startRecording() { recorded().emplace(); }
+void MessageBox::stopRecording() { recorded().reset(); }
+
+std::vector<MessageBox::Shown> MessageBox::takeRecorded() {
+    if (!recorded()) return {};
+    return std::exchange(*recorded(), {});
+}
+
+}  // namespace zanver::ui
