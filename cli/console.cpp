@@ -1,0 +1,70 @@
+#include "cli/console.h"
+
+#include <cstdio>
+#include <string>
+
+namespace zanverc {
+
+namespace {
+
+constexpr std::string_view synopsis =
+    "Usage: zanverc /ipp|+ipp|/ruby|+ruby SOURCE\n"
+    "       zanverc --ipp|--ruby [--debug] [--list FILE] [-o OUTPUT] [-v] SOURCE...\n";
+
+constexpr std::string_view help_body =
+    "\n"
+    "Converts Fallout 2 script sources in the ipp or Ruby dialect into BIS scripts.\n"
+    "Each SOURCE becomes SOURCE.ssl; nothing is printed when all goes well.\n"
+    "\n"
+    "Batch form, as the window program takes it:\n"
+    "  /ipp, /ruby        the dialect (letters in any case)\n"
+    "  +ipp, +ruby        the same with debugging on, when typed in lower case\n"
+    "  The replacement list is ippmain.txt or rubymain.txt in zanverc's own folder.\n"
+    "\n"
+    "Options:\n"
+    "  --ipp, --ruby      the dialect of the sources\n"
+    "  --debug            comment out the routine bodies, for debugging\n"
+    "  --list FILE        read the replacement list from FILE\n"
+    "  -o, --output FILE  write the output to FILE (one SOURCE only)\n"
+    "  -v, --verbose      one line per converted file on standard error\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n"
+    "  --                 end of options\n"
+    "\n"
+    "Exit status: 0 every file converted, 1 a file failed, 2 wrong command line.\n";
+
+void write(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+}  // namespace
+
+void report(std::string_view text) {
+    std::string line = "zanverc: ";
+    line += text;
+    line += '\n';
+    write(stderr, line);
+}
+
+void report_wrong_options(std::string_view problem) {
+    report(problem);
+    write(stderr, synopsis);
+    write(stderr, "Try 'zanverc --help' for more information.\n");
+}
+
+void report_converted(const FileJob& file, std::size_t lines_read, std::size_t lines_written,
+                      std::size_t marked_lines) {
+    std::string line = file.source_path + " -> " + file.ssl_path + ": read " + std::to_string(lines_read) +
+                       ", written " + std::to_string(lines_written) + ", marked " +
+                       std::to_string(marked_lines) + '\n';
+    write(stderr, line);
+}
+
+void print_help() {
+    write(stdout, synopsis);
+    write(stdout, help_body);
+}
+
+void print_version() { write(stdout, "zanverc " ZANVERC_VERSION "\n"); }
+
+}  // namespace zanverc

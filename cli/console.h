@@ -1,0 +1,23 @@
+#pragma once
+// Everything zanverc writes: errors and progress lines on stderr, help and version on stdout.
+#include <cstddef>
+#include <string_view>
+
+#include "cli/job.h"
+
+namespace zanverc {
+
+// "zanverc: " followed by the text, on stderr.
+void report(std::string_view text);
+
+// A long-form command line problem, followed by the usage hint.
+void report_wrong_options(std::string_view problem);
+
+// The --verbose line of a converted file.
+void report_converted(const FileJob& file, std::size_t lines_read, std::size_t lines_written,
+                      std::size_t marked_lines);
+
+void print_help();
+void print_version();
+
+}  // namespace zanverc

@@ -1,0 +1,128 @@
+// The long form: zanverc --ipp|--ruby [--debug] [--list FILE] [-o OUTPUT] [-v] SOURCE...
+#include <optional>
+#include <string_view>
+
+#include "cli/command_line.h"
+
+namespace zanverc {
+
+namespace {
+
+CommandLine wrong(std::string problem) {
+    CommandLine result;
+    result.action = CommandLine::Action::wrong_options;
+    result.problem = std::move(problem);
+    return result;
+}
+
+// Reads the long-form arguments one by one; the first wrong one ends the reading.
+class LongFormReader {
+public:
+    explicit LongFormReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+    CommandLine read() {
+        bool options_ended = false;
+        for (next_ = 0; next_ < arguments_.size();) {
+            const std::string& argument = arguments_[next_++];
+            if (options_ended || !is_option(argument)) {
+                sources_.push_back(argument);
+            } else if (argument == "--") {
+                options_ended = true;
+            } else if (auto outcome = read_option(argument)) {
+                return *outcome;
+            }
+        }
+        return finish();
+    }
+
+private:
+    static bool is_option(const std::string& argument) { return argument.size() > 1 && argument.front() == '-'; }
+
+    // Handles one option; gives a result only when reading ends here.
+    std::optional<CommandLine> read_option(const std::string& argument) {
+        const auto equals = argument.find('=');
+        const bool long_option = argument.starts_with("--");
+        const std::string name = long_option ? argument.substr(0, equals) : argument;
+        std::optional<std::string> attached;
+        if (long_option && equals != std::string::npos) attached = argument.substr(equals + 1);
+
+        if (name == "--help" || name == "--version" || name == "--ipp" || name == "--ruby" ||
+            name == "--debug" || name == "--verbose" || name == "-v") {
+            if (attached) return wrong("option '" + name + "' takes no value");
+            return read_switch(name);
+        }
+        if (name == "--list" || name == "--output" || name == "-o") {
+            std::string value;
+            if (attached) {
+                value = *attached;
+            } else if (next_ < arguments_.size()) {
+                value = arguments_[next_++];
+            } else {
+                return wrong("option '" + name + "' needs a file name");
+            }
+            if (value.empty()) return wrong("option '" + name + "' needs a file name");
+            if (name == "--list")
+                list_path_ = value;
+            else
+                output_path_ = value;
+            return std::nullopt;
+        }
+        return wrong("unknown option '" + argument + "'");
+    }
+
+    std::optional<CommandLine> read_switch(const std::string& name) {
+        CommandLine result;
+        if (name == "--help") {
+            result.action = CommandLine::Action::show_help;
+            return result;
+        }
+        if (name == "--version") {
+            result.action = CommandLine::Action::show_version;
+            return result;
+        }
+        if (name == "--debug") {
+            debug_ = true;
+        } else if (name == "--verbose" || name == "-v") {
+            verbose_ = true;
+        } else {
+            const zanver::Dialect dialect = name == "--ipp" ? zanver::Dialect::ipp : zanver::Dialect::ruby;
+            if (dialect_ && *dialect_ != dialect) return wrong("--ipp and --ruby exclude each other");
+            dialect_ = dialect;
+        }
+        return std::nullopt;
+    }
+
+    CommandLine finish() {
+        if (!dialect_) return wrong("choose the dialect: --ipp or --ruby");
+        if (sources_.empty()) return wrong("no source file given");
+        for (const std::string& source : sources_)
+            if (source.empty()) return wrong("a source file name is empty");
+        if (output_path_ && sources_.size() > 1) return wrong("-o names the output of one source only");
+        CommandLine result;
+        Job& job = result.job;
+        job.dialect = *dialect_;
+        job.debug = debug_;
+        job.verbose = verbose_;
+        job.list_path = list_path_;
+        for (const std::string& source : sources_)
+            job.files.push_back({source, output_path_ ? *output_path_ : source + ".ssl"});
+        return result;
+    }
+
+    const std::vector<std::string>& arguments_;
+    std::size_t next_ = 0;
+    std::optional<zanver::Dialect> dialect_;
+    bool debug_ = false;
+    bool verbose_ = false;
+    std::string list_path_;
+    std::optional<std::string> output_path_;
+    std::vector<std::string> sources_;
+};
+
+}  // namespace
+
+CommandLine read_long_form(const std::vector<std::string>& arguments) {
+    return LongFormReader(arguments).read();
+}
+
+}  // namespace zanverc

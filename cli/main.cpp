@@ -1,0 +1,51 @@
+// zanverc: converts ipp and Ruby script sources into BIS scripts from the console.
+#include <exception>
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/command_line.h"
+#include "cli/console.h"
+#include "cli/exit_status.h"
+#include "cli/program_folder.h"
+#include "cli/session.h"
+#include "engine/batch.h"
+
+namespace {
+
+int run(int argc, char** argv) {
+    using zanverc::CommandLine;
+    const CommandLine command = zanverc::read_command_line(zanverc::command_line_arguments(argc, argv));
+    switch (command.action) {
+    case CommandLine::Action::show_help:
+        zanverc::print_help();
+        return zanverc::exit_converted;
+    case CommandLine::Action::show_version:
+        zanverc::print_version();
+        return zanverc::exit_converted;
+    case CommandLine::Action::wrong_batch:
+        zanverc::report(zanver::wrong_command_line_message);
+        return zanverc::exit_wrong_command_line;
+    case CommandLine::Action::wrong_options:
+        zanverc::report_wrong_options(command.problem);
+        return zanverc::exit_wrong_command_line;
+    case CommandLine::Action::convert:
+        break;
+    }
+    const zanverc::Job& job = command.job;
+    const std::string folder = job.list_path.empty() ? zanverc::program_folder(argc > 0 ? argv[0] : "") : "";
+    return zanverc::run_job(job, zanverc::list_file_path(folder, job.list_path, zanver::list_file_name(job.dialect)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing may escape: a failure the converter does not expect still ends in a message.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        zanverc::report(error.what());
+    } catch (...) {
+        zanverc::report("unexpected failure");
+    }
+    return zanverc::exit_file_failed;
+}

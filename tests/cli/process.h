@@ -1,0 +1,21 @@
+#pragma once
+// Runs a program to its end and keeps what it printed and how it ended.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zanver::test {
+
+struct ProcessResult {
+    int exit_status = -1;  // the exit code, or 128 + the signal that ended it
+    std::string out;       // everything written to stdout
+    std::string err;       // everything written to stderr
+};
+
+// Starts `program` with `arguments` in `working_folder`, stdin closed off, and waits for it.
+// A non-zero `address_space_limit` caps the child's memory, in bytes.
+ProcessResult run_process(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& working_folder, std::size_t address_space_limit = 0);
+
+}  // namespace zanver::test
