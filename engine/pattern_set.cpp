@@ -29,6 +29,7 @@ PatternSet::PatternSet(const std::vector<std::string_view>& patterns) {
         }
         ends[static_cast<std::size_t>(node)].push_back(static_cast<std::int32_t>(i));
         ++pattern_count_;
+        longest_ = std::max(longest_, patterns[i].size());
     }
     nodes_.resize(children.size());
     for (std::size_t n = 0; n < children.size(); ++n) {
@@ -65,6 +66,42 @@ PatternSet::PatternSet(const std::vector<std::string_view>& patterns) {
         }
     }
     seen_.assign(nodes_.size(), 0);
+    build_table();
+}
+
+void PatternSet::build_table() {
+    // Cells past this many (32 MB of table) cost more to build than the scans save.
+    constexpr std::size_t cell_limit = std::size_t{1} << 23;
+    std::fill(std::begin(class_of_), std::end(class_of_), std::uint16_t{0});
+    class_count_ = 1;  // class 0: every byte that occurs in no pattern
+    for (const Edge& edge : edges_)
+        if (class_of_[edge.byte] == 0) class_of_[edge.byte] = static_cast<std::uint16_t>(class_count_++);
+    if (nodes_.size() > cell_limit / class_count_) {
+        class_count_ = 0;
+        return;
+    }
+    const auto cell_of = [this](std::int32_t node) {
+        const auto first = static_cast<std::uint32_t>(node) * class_count_;
+        const bool ends = nodes_[static_cast<std::size_t>(node)].output > 0;
+        return (first << 1) | (ends ? 1u : 0u);
+    };
+    table_.assign(nodes_.size() * class_count_, 0);
+    // Breadth first: a missing edge goes where the fail state's edge goes, and fail states
+    // are shallower, so their rows are complete by then.
+    std::vector<std::int32_t> order{0};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::int32_t node = order[i];
+        const Node& n = nodes_[static_cast<std::size_t>(node)];
+        std::uint32_t* const row = table_.data() + static_cast<std::size_t>(node) * class_count_;
+        if (node != 0) {
+            const std::uint32_t* const fail_row = table_.data() + static_cast<std::size_t>(n.fail) * class_count_;
+            std::copy(fail_row, fail_row + class_count_, row);
+        }
+        for (std::uint32_t e = n.edges_begin; e < n.edges_end; ++e) {
+            row[class_of_[edges_[e].byte]] = cell_of(edges_[e].target);
+            order.push_back(edges_[e].target);
+        }
+    }
 }
 
 }  // namespace zanver

@@ -1,6 +1,8 @@
 #pragma once
 // Finds, in one pass over a text, which of a fixed set of byte strings occur in it
 // (an Aho-Corasick automaton, built once per set).
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,8 @@ public:
     explicit PatternSet(const std::vector<std::string_view>& patterns);
 
     bool empty() const noexcept { return pattern_count_ == 0; }
+    // The length of the longest pattern.
+    std::size_t longest() const noexcept { return longest_; }
 
     // Calls `found(pattern_index)` once for every distinct pattern that occurs in `text`
     // (identical patterns are reported under each of their indices), in no set order.
@@ -22,13 +26,14 @@ public:
 
 private:
     std::int32_t step(std::int32_t state, unsigned char byte) const noexcept;
-    void report(std::int32_t node, std::uint32_t epoch, std::vector<std::uint32_t>& seen, auto&& found) const;
+    void report(std::int32_t node, auto&& found) const;
+    void build_table();
 
     struct Node {
         std::uint32_t edges_begin = 0;  // this node's edges in edges_, sorted by byte
         std::uint32_t edges_end = 0;
         std::int32_t fail = 0;
-        std::int32_t output = -1;       // nearest node down the fail chain (or itself) that ends a pattern
+        std::int32_t output = -1;         // nearest node down the fail chain (or itself) that ends a pattern
         std::int32_t patterns_begin = 0;  // patterns ending exactly here, in pattern_ids_
         std::int32_t patterns_end = 0;
     };
@@ -42,6 +47,16 @@ private:
     std::int32_t root_next_[256] = {};
     std::vector<std::int32_t> pattern_ids_;
     std::size_t pattern_count_ = 0;
+    std::size_t longest_ = 0;
+
+    // The automaton as a full transition table over byte classes (bytes that occur in no
+    // pattern share one class), when that table stays small. A cell holds the target
+    // state's first cell index, shifted left once, with the low bit set when the target
+    // ends a pattern; so a scan costs two loads a byte.
+    std::vector<std::uint32_t> table_;
+    std::uint16_t class_of_[256] = {};
+    std::uint32_t class_count_ = 0;
+
     mutable std::vector<std::uint32_t> seen_;  // per node: the scan that reported it last
     mutable std::uint32_t epoch_ = 0;
 };
@@ -58,11 +73,11 @@ inline std::int32_t PatternSet::step(std::int32_t state, unsigned char byte) con
     return root_next_[byte];
 }
 
-void PatternSet::report(std::int32_t node, std::uint32_t epoch, std::vector<std::uint32_t>& seen,
-                        auto&& found) const {
+void PatternSet::report(std::int32_t node, auto&& found) const {
     // A node already reported in this scan has had its whole output chain reported too.
-    while (node > 0 && seen[static_cast<std::size_t>(node)] != epoch) {
-        seen[static_cast<std::size_t>(node)] = epoch;
+    node = nodes_[static_cast<std::size_t>(node)].output;
+    while (node > 0 && seen_[static_cast<std::size_t>(node)] != epoch_) {
+        seen_[static_cast<std::size_t>(node)] = epoch_;
         const Node& n = nodes_[static_cast<std::size_t>(node)];
         for (std::int32_t p = n.patterns_begin; p < n.patterns_end; ++p)
             found(static_cast<std::size_t>(pattern_ids_[static_cast<std::size_t>(p)]));
@@ -77,13 +92,20 @@ void PatternSet::find_in(std::string_view text, Found&& found) const {
         std::fill(seen_.begin(), seen_.end(), 0);
         epoch_ = 1;
     }
+    if (!table_.empty()) {
+        const std::uint32_t* const table = table_.data();
+        std::uint32_t cell = 0;  // the current state's first cell
+        for (const char c : text) {
+            const std::uint32_t next = table[cell + class_of_[static_cast<unsigned char>(c)]];
+            cell = next >> 1;
+            if (next & 1) report(static_cast<std::int32_t>(cell / class_count_), found);
+        }
+        return;
+    }
     std::int32_t state = 0;
     for (const char c : text) {
         state = step(state, static_cast<unsigned char>(c));
-        if (state != 0) {
-            const std::int32_t out = nodes_[static_cast<std::size_t>(state)].output;
-            if (out > 0) report(out, epoch_, seen_, found);
-        }
+        if (state != 0 && nodes_[static_cast<std::size_t>(state)].output > 0) report(state, found);
     }
 }
 
