@@ -1,6 +1,7 @@
 #include "engine/replacement_list.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -27,29 +28,74 @@ void ReplacementList::assign(std::vector<Entry> entries) {
     patterns_ = PatternSet(finds);
 }
 
-void ReplacementList::collect_candidates(const std::string& line, std::size_t after) const {
-    candidates_.clear();
-    patterns_.find_in(line, [&](std::size_t pattern) {
+namespace {
+
+// Where one entry changed a line: the changed stretch runs from `begin` (the first
+// occurrence, which the text before it does not move) to `end` in the new line.
+struct Change {
+    std::size_t count = 0;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// Replaces every occurrence of `find`, left to right, going on right after each one in
+// the line as it was (so inserted text is never searched again), as `replace_all` does.
+Change replace_every(std::string& line, std::string_view find, std::string_view with, std::string& scratch) {
+    const std::string_view old_line = line;
+    std::size_t found = old_line.find(find);
+    if (found == std::string_view::npos) return {};
+    Change change;
+    change.begin = found;
+    scratch.clear();
+    std::size_t done = 0;
+    while (found != std::string_view::npos) {
+        scratch.append(old_line.data() + done, found - done);
+        scratch.append(with);
+        done = found + find.size();
+        ++change.count;
+        found = old_line.find(find, done);
+    }
+    const std::size_t tail = old_line.size() - done;
+    scratch.append(old_line.data() + done, tail);
+    line.swap(scratch);
+    change.end = line.size() - tail;
+    return change;
+}
+
+}  // namespace
+
+void ReplacementList::collect(std::string_view text, std::size_t after, std::vector<std::size_t>& into) const {
+    into.clear();
+    patterns_.find_in(text, [&](std::size_t pattern) {
         for (const std::size_t entry : users_[pattern])
-            if (entry >= after) candidates_.push_back(entry);
+            if (entry >= after) into.push_back(entry);
     });
-    std::sort(candidates_.begin(), candidates_.end());
+    std::sort(into.begin(), into.end());
 }
 
 void ReplacementList::apply(std::string& line) const {
     if (patterns_.empty() || line.empty()) return;
-    collect_candidates(line, 0);
+    // The candidates always include every later entry whose find text occurs in the line.
+    collect(line, 0, candidates_);
+    const std::size_t reach = patterns_.longest() - 1;
     std::size_t next = 0;
     while (next < candidates_.size()) {
-        const Entry& entry = entries_[candidates_[next]];
-        const std::size_t row = candidates_[next];
-        if (replace_all(line, entry_text(entry.find), entry_text(entry.replace), scratch_) > 0) {
-            // The line changed: later entries may now occur where they did not, or not at all.
-            collect_candidates(line, row + 1);
-            next = 0;
-        } else {
-            ++next;
-        }
+        const std::size_t row = candidates_[next++];
+        const Entry& entry = entries_[row];
+        const Change change = replace_every(line, entry_text(entry.find), entry_text(entry.replace), scratch_);
+        if (change.count == 0) continue;
+        // A find text that occurs now but did not before overlaps the changed stretch (or
+        // spans the gap a deletion left), so only that stretch and its reach are searched again.
+        const std::size_t from = change.begin > reach ? change.begin - reach : 0;
+        const std::size_t to = std::min(line.size(), change.end + reach);
+        if (from >= to) continue;
+        collect(std::string_view(line).substr(from, to - from), row + 1, fresh_);
+        if (fresh_.empty()) continue;
+        merged_.clear();
+        std::set_union(candidates_.begin() + static_cast<std::ptrdiff_t>(next), candidates_.end(), fresh_.begin(),
+                       fresh_.end(), std::back_inserter(merged_));
+        candidates_.swap(merged_);
+        next = 0;
     }
 }
 

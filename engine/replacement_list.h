@@ -3,6 +3,7 @@
 // substitution that applies them all to a line, in row order.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/pattern_set.h"
@@ -24,18 +25,21 @@ public:
     std::size_t used_rows() const noexcept { return entries_.size() + 1; }
 
     // Applies every entry to the line, in row order, each to the line as the entries
-    // before it left it. Only entries whose find text occurs in the line are tried; the
-    // line is looked at again after each change.
+    // before it left it. Only entries whose find text occurs in the line are tried; after
+    // a change, the changed stretch is looked at again for find texts it brought in.
     void apply(std::string& line) const;
 
 private:
-    void collect_candidates(const std::string& line, std::size_t after) const;
+    // The entries from row `after` on whose find text occurs in `text`, in row order.
+    void collect(std::string_view text, std::size_t after, std::vector<std::size_t>& into) const;
 
     std::vector<Entry> entries_;
     PatternSet patterns_;                            // one pattern per distinct find text
     std::vector<std::vector<std::size_t>> users_;    // pattern -> entries with that find text
     // Scratch reused from line to line, so applying allocates nothing once warmed up.
     mutable std::vector<std::size_t> candidates_;
+    mutable std::vector<std::size_t> fresh_;
+    mutable std::vector<std::size_t> merged_;
     mutable std::string scratch_;
 };
 
