@@ -1,5 +1,7 @@
 #include "engine/file_io.h"
 
+#include <algorithm>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -27,16 +29,21 @@ bool write_all(FilePtr file, std::string_view bytes) {
 std::string read_file_bytes(const std::string& name) {
     FilePtr file(platform::open_file(name, "rb"));
     if (!file) throw FileError(FileFailure::cannot_open, name);
-    std::string bytes;
     std::error_code error;
     const auto expected = std::filesystem::file_size(platform::to_fs_path(name), error);
-    if (!error) bytes.reserve(static_cast<std::size_t>(expected));
-    char chunk[65536];
+    // Read straight into the result, in one go when the size is known; a file that grew
+    // meanwhile is read on to its end.
+    std::string bytes;
+    std::size_t have = 0;
+    std::size_t want = error ? std::size_t{65536} : static_cast<std::size_t>(expected) + 1;
     for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        bytes.append(chunk, got);
-        if (got < sizeof chunk) break;
+        bytes.resize(have + want);
+        const std::size_t got = std::fread(bytes.data() + have, 1, want, file.get());
+        have += got;
+        if (got < want) break;
+        want = std::max<std::size_t>(65536, have);
     }
+    bytes.resize(have);
     if (std::ferror(file.get())) throw FileError(FileFailure::cannot_open, name);
     return bytes;
 }
@@ -57,7 +64,8 @@ void write_text_file(const std::string& name, const TextBuffer& buffer) {
     // Lines go out in blocks of about 1 MB, so a large output is never copied whole.
     std::string block;
     constexpr std::size_t block_size = 1 << 20;
-    block.reserve(block_size + 4096);
+    // A small output reserves only its own size, not a whole block.
+    block.reserve(std::min(buffer.byte_size(), block_size) + 4096);
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         block.append(buffer.line(i));
         block.append("\r\n");

@@ -40,8 +40,12 @@ template <class Pass>
 void run(Conversion& conversion, const RunPaths& paths, RunHost& host, bool expand_tabs) {
     read_text_file(conversion.t_main, paths.source_path);
     conversion.end_main = conversion.PredText;
-    BusyScope busy(host);
     const TextBuffer& source = conversion.t_main;
+    // The output is about as long as the source: room for a quarter more up front keeps
+    // it from being copied as it grows (room never written costs no memory).
+    conversion.end_main.reserve(source.byte_size() + source.byte_size() / 4 + 4096,
+                                source.size() + source.size() / 4 + 64);
+    BusyScope busy(host);
     host.set_progress_maximum(source.size());
     Pass pass;
     std::string line;

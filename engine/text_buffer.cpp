@@ -39,8 +39,9 @@ void TextBuffer::assign_bytes(std::string bytes) {
         starts_.push_back(written);
         read = next;
     }
+    // The line breaks are gone, but the block is kept as it is: shrinking it would copy
+    // the whole text for the few bytes they took.
     bytes.resize(written);
-    bytes.shrink_to_fit();
     text_ = std::move(bytes);
 }
 
@@ -72,21 +73,44 @@ void TextBuffer::clear() {
     starts_.assign(1, 0);
 }
 
+void TextBuffer::reserve(std::size_t bytes, std::size_t lines) {
+    text_.reserve(bytes);
+    starts_.reserve(lines + 1);
+}
+
 void TextBuffer::replace_tabs(std::string_view with) {
     const auto tabs = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\t'));
     if (tabs == 0) return;
-    std::string result;
-    result.reserve(text_.size() + tabs * with.size());
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-        while (line < starts_.size() && starts_[line] == i) starts_[line++] = result.size();
-        if (text_[i] == '\t')
-            result.append(with);
-        else
-            result.push_back(text_[i]);
+    if (with.size() < 1) {
+        // Shrinking: move forward in place.
+        std::size_t written = 0;
+        std::size_t line = 1;
+        for (std::size_t read = 0; read < text_.size(); ++read) {
+            while (line < starts_.size() && starts_[line] == read) starts_[line++] = written;
+            if (text_[read] != '\t') text_[written++] = text_[read];
+        }
+        while (line < starts_.size()) starts_[line++] = written;
+        text_.resize(written);
+        return;
     }
-    while (line < starts_.size()) starts_[line++] = result.size();
-    text_ = std::move(result);
+    // Growing: widen the block, then move every byte backwards into place from the end,
+    // so no second copy of the text is ever held.
+    const std::size_t old_size = text_.size();
+    const std::size_t grow = tabs * (with.size() - 1);
+    text_.resize(old_size + grow);
+    char* const text = text_.data();
+    std::size_t write = old_size + grow;
+    std::size_t line = starts_.size() - 1;
+    for (std::size_t read = old_size; read-- > 0;) {
+        while (line > 0 && starts_[line] > read) starts_[line--] = write;
+        if (text[read] == '\t') {
+            write -= with.size();
+            std::memcpy(text + write, with.data(), with.size());
+        } else {
+            text[--write] = text[read];
+        }
+    }
+    while (line > 0) starts_[line--] = write;
 }
 
 std::string TextBuffer::to_bytes() const {

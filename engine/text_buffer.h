@@ -26,6 +26,8 @@ public:
 
     void append(std::string_view line);
     void clear();
+    // Makes room for this many bytes of text and lines, so appending does not move them.
+    void reserve(std::size_t bytes, std::size_t lines);
 
     // Replaces every TAB of every line by `with`.
     void replace_tabs(std::string_view with);
