@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "engine/platform.h"
 
@@ -49,7 +50,22 @@ std::string read_file_bytes(const std::string& name) {
 }
 
 void read_text_file(TextBuffer& buffer, const std::string& name) {
-    buffer.assign_bytes(read_file_bytes(name));
+    FilePtr file(platform::open_file(name, "rb"));
+    if (!file) throw FileError(FileFailure::cannot_open, name);
+    std::error_code error;
+    const auto expected = std::filesystem::file_size(platform::to_fs_path(name), error);
+    // Split while reading, piece by piece, so the text is copied once, straight into place.
+    TextBuffer fresh;
+    TextBuffer::Splitter splitter(fresh, error ? 0 : static_cast<std::size_t>(expected));
+    std::vector<char> piece(std::size_t{1} << 16);
+    for (;;) {
+        const std::size_t got = std::fread(piece.data(), 1, piece.size(), file.get());
+        splitter.feed(std::string_view(piece.data(), got));
+        if (got < piece.size()) break;
+    }
+    if (std::ferror(file.get())) throw FileError(FileFailure::cannot_open, name);
+    splitter.finish();
+    buffer = std::move(fresh);
 }
 
 void write_file_bytes(const std::string& name, std::string_view bytes) {

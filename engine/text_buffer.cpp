@@ -9,45 +9,64 @@ TextBuffer::TextBuffer(std::initializer_list<std::string_view> lines) {
     for (auto line : lines) append(line);
 }
 
-void TextBuffer::assign_bytes(std::string bytes) {
-    // Drops the line breaks in place: the text only ever moves towards the front.
-    starts_.assign(1, 0);
-    starts_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 2);
-    char* const base = bytes.data();
-    const std::size_t size = bytes.size();
-    std::size_t read = 0;
-    std::size_t written = 0;
-    // The next LF is looked up only once it has been passed, so CR-only text stays linear.
-    std::size_t next_lf = 0;
-    bool lf_known = false;
-    while (read < size) {
-        if (!lf_known || next_lf < read) {
-            const void* found = std::memchr(base + read, '\n', size - read);
-            next_lf = found ? static_cast<std::size_t>(static_cast<const char*>(found) - base) : size;
-            lf_known = true;
-        }
-        std::size_t stop = next_lf;
-        std::size_t next = next_lf + 1;
-        // A CR before the LF ends the line there, and swallows an LF right after it.
-        if (const void* cr = std::memchr(base + read, '\r', stop - read)) {
-            stop = static_cast<std::size_t>(static_cast<const char*>(cr) - base);
-            next = (stop + 1 < size && base[stop + 1] == '\n') ? stop + 2 : stop + 1;
-        }
-        const std::size_t length = stop - read;
-        if (written != read) std::memmove(base + written, base + read, length);
-        written += length;
-        starts_.push_back(written);
-        read = next;
-    }
-    // The line breaks are gone, but the block is kept as it is: shrinking it would copy
-    // the whole text for the few bytes they took.
-    bytes.resize(written);
-    text_ = std::move(bytes);
+TextBuffer::Splitter::Splitter(TextBuffer& target, std::size_t expected_bytes) : target_(target) {
+    target_.clear();
+    // Room never written costs no memory, so the line table gets enough for lines of
+    // eight bytes on average; longer lines leave most of it untouched.
+    target_.reserve(expected_bytes, expected_bytes / 8 + 1);
 }
 
-TextBuffer TextBuffer::from_bytes(std::string bytes) {
+void TextBuffer::Splitter::feed(std::string_view bytes) {
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    if (after_cr_ && at != end) {
+        after_cr_ = false;
+        if (*at == '\n') ++at;
+    }
+    // The next LF is looked up only once it has been passed, so CR-only text stays linear.
+    const char* lf = nullptr;
+    while (at != end) {
+        if (lf == nullptr || lf < at) {
+            lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            if (lf == nullptr) lf = end;
+        }
+        const char* stop = lf;
+        if (const void* cr = std::memchr(at, '\r', static_cast<std::size_t>(lf - at))) stop = static_cast<const char*>(cr);
+        target_.text_.append(at, static_cast<std::size_t>(stop - at));
+        if (stop == end) {
+            open_ = true;  // the line goes on in the next piece
+            return;
+        }
+        target_.starts_.push_back(target_.text_.size());
+        open_ = false;
+        at = stop + 1;
+        // A CR swallows an LF right after it.
+        if (*stop == '\r') {
+            if (at == end)
+                after_cr_ = true;
+            else if (*at == '\n')
+                ++at;
+        }
+    }
+}
+
+void TextBuffer::Splitter::finish() {
+    if (open_) target_.starts_.push_back(target_.text_.size());
+    open_ = false;
+    after_cr_ = false;
+}
+
+void TextBuffer::assign_bytes(std::string_view bytes) {
+    TextBuffer fresh;
+    Splitter splitter(fresh, bytes.size());
+    splitter.feed(bytes);
+    splitter.finish();
+    *this = std::move(fresh);
+}
+
+TextBuffer TextBuffer::from_bytes(std::string_view bytes) {
     TextBuffer buffer;
-    buffer.assign_bytes(std::move(bytes));
+    buffer.assign_bytes(bytes);
     return buffer;
 }
 
@@ -81,36 +100,47 @@ void TextBuffer::reserve(std::size_t bytes, std::size_t lines) {
 void TextBuffer::replace_tabs(std::string_view with) {
     const auto tabs = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\t'));
     if (tabs == 0) return;
-    if (with.size() < 1) {
-        // Shrinking: move forward in place.
+    if (with.size() <= 1) {
+        // Not growing: move forward in place.
         std::size_t written = 0;
         std::size_t line = 1;
         for (std::size_t read = 0; read < text_.size(); ++read) {
             while (line < starts_.size() && starts_[line] == read) starts_[line++] = written;
-            if (text_[read] != '\t') text_[written++] = text_[read];
+            if (text_[read] != '\t')
+                text_[written++] = text_[read];
+            else if (!with.empty())
+                text_[written++] = with.front();
         }
         while (line < starts_.size()) starts_[line++] = written;
         text_.resize(written);
         return;
     }
-    // Growing: widen the block, then move every byte backwards into place from the end,
-    // so no second copy of the text is ever held.
-    const std::size_t old_size = text_.size();
-    const std::size_t grow = tabs * (with.size() - 1);
-    text_.resize(old_size + grow);
+    // Growing: widen the block, then move the lines backwards into place from the last
+    // one, so no second copy of the text is ever held. Lines in front of the first TAB
+    // stay where they are.
+    const std::size_t grow_per_tab = with.size() - 1;
+    std::size_t shift = tabs * grow_per_tab;  // how far the end of the current line moves
+    text_.resize(text_.size() + shift);
     char* const text = text_.data();
-    std::size_t write = old_size + grow;
-    std::size_t line = starts_.size() - 1;
-    for (std::size_t read = old_size; read-- > 0;) {
-        while (line > 0 && starts_[line] > read) starts_[line--] = write;
-        if (text[read] == '\t') {
-            write -= with.size();
-            std::memcpy(text + write, with.data(), with.size());
-        } else {
-            text[--write] = text[read];
+    for (std::size_t line = size(); line-- > 0 && shift > 0;) {
+        const std::size_t begin = starts_[line];
+        const std::size_t end = starts_[line + 1];
+        starts_[line + 1] = end + shift;
+        if (std::memchr(text + begin, '\t', end - begin) == nullptr) {
+            std::memmove(text + begin + shift, text + begin, end - begin);
+            continue;
+        }
+        std::size_t write = end + shift;
+        for (std::size_t read = end; read-- > begin;) {
+            if (text[read] == '\t') {
+                write -= with.size();
+                std::memcpy(text + write, with.data(), with.size());
+                shift -= grow_per_tab;
+            } else {
+                text[--write] = text[read];
+            }
         }
     }
-    while (line > 0) starts_[line--] = write;
 }
 
 std::string TextBuffer::to_bytes() const {

@@ -15,8 +15,24 @@ public:
     TextBuffer(std::initializer_list<std::string_view> lines);
 
     // Splits raw file bytes into lines, replacing the whole content.
-    void assign_bytes(std::string bytes);
-    static TextBuffer from_bytes(std::string bytes);
+    void assign_bytes(std::string_view bytes);
+    static TextBuffer from_bytes(std::string_view bytes);
+
+    // Splits raw bytes handed over piece by piece (as a file is read) into lines of the
+    // target, which it empties first; a line break may be cut between two pieces.
+    class Splitter {
+    public:
+        // `expected_bytes`: about how many bytes will come, to make room once.
+        Splitter(TextBuffer& target, std::size_t expected_bytes);
+        void feed(std::string_view bytes);
+        // Closes the last line when no line break ended it.
+        void finish();
+
+    private:
+        TextBuffer& target_;
+        bool open_ = false;      // bytes of a line have come since the last line break
+        bool after_cr_ = false;  // the last piece ended in CR, so an LF next belongs to it
+    };
 
     std::size_t size() const noexcept { return starts_.size() - 1; }
     bool empty() const noexcept { return size() == 0; }
