@@ -1,6 +1,42 @@
+// zanver: converts Fallout 2 script sources in the ipp and Ruby dialects into BIS scripts,
+// interactively in its window or as a batch run from the command line.
 #include <QApplication>
+#include <QIcon>
+#include <cstdio>
+
+#include "ui/Main.h"
+#include "ui/command_line.h"
+#include "ui/event_gap_probe.h"
+#include "ui/screenshot_mode.h"
+#include "ui/translations.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
+    // Before QApplication takes out the options it knows: the program reads its whole line.
+    const std::vector<std::string> arguments = zanver::ui::program_arguments(argc, argv);
+    QApplication application(argc, argv);
+    Q_INIT_RESOURCE(zanver);
+    zanver::ui::install_russian_translations(application);
+    QIcon icon(QStringLiteral(":/zanver-64.png"));
+    icon.addFile(QStringLiteral(":/zanver-256.png"));
+    QApplication::setWindowIcon(icon);
+
+    zanver::ui::Tzanver_main window;
+    window.setCommandLine(arguments);
+    // A batch conversion ends the program once it has returned.
+    QObject::connect(&window, &zanver::ui::Tzanver_main::quitRequested, &application,
+                     [](int exit_status) { QCoreApplication::exit(exit_status); });
+
+    const QString screenshots = qEnvironmentVariable("ZANVER_SCREENSHOT");
+    if (!screenshots.isEmpty()) zanver::ui::start_screenshot_mode(window, screenshots);
+
+    zanver::ui::EventGapProbe probe(std::chrono::milliseconds(5));
+    if (!qEnvironmentVariableIsEmpty("ZANVER_BENCH_EVENT_GAPS")) {
+        probe.start();
+        QObject::connect(&window, &zanver::ui::Tzanver_main::quitRequested, &probe, [&probe] {
+            std::fprintf(stderr, "longest event gap: %lld ms\n", static_cast<long long>(probe.longest_gap().count()));
+        });
+    }
+
+    window.show();
+    return application.exec();
 }

@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "ui/engine_path.h"
+
 namespace zanver::ui {
 
 namespace {
@@ -41,9 +43,9 @@ void MessageBox::error(QWidget* parent, const QString& message) {
 }
 
 void MessageBox::error(QWidget* parent, const FileError& failure) {
-    // File names reach the message through the platform's file-name encoding.
+    // File names come back from the engine in its own encoding (UTF-8 on Windows).
     QString message = QString::fromUtf8(failure.message_template());
-    message.replace(QStringLiteral("%s"), QFile::decodeName(QByteArray::fromStdString(failure.file_name())));
+    message.replace(QStringLiteral("%s"), from_engine_path(failure.file_name()));
     error(parent, message);
 }
 

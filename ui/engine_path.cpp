@@ -1,0 +1,23 @@
+#include "ui/engine_path.h"
+
+#include <QFile>
+
+namespace zanver::ui {
+
+std::string to_engine_path(const QString& path) {
+#ifdef _WIN32
+    return path.toUtf8().toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
+QString from_engine_path(const std::string& path) {
+#ifdef _WIN32
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+#else
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+#endif
+}
+
+}  // namespace zanver::ui

@@ -1,0 +1,12 @@
+#pragma once
+// Paths as the engine takes them: bytes in the platform's file-name encoding (UTF-8 on
+// Windows, where the engine opens files through wide names).
+#include <QString>
+#include <string>
+
+namespace zanver::ui {
+
+std::string to_engine_path(const QString& path);
+QString from_engine_path(const std::string& path);
+
+}  // namespace zanver::ui
