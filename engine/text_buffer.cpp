@@ -23,15 +23,20 @@ void TextBuffer::Splitter::feed(std::string_view bytes) {
         after_cr_ = false;
         if (*at == '\n') ++at;
     }
-    // The next LF is looked up only once it has been passed, so CR-only text stays linear.
+    // The next LF and the next CR are each looked up only once they have been passed, so
+    // text with only one kind of line break is searched for the other kind just once.
     const char* lf = nullptr;
+    const char* cr = nullptr;
     while (at != end) {
         if (lf == nullptr || lf < at) {
             lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
             if (lf == nullptr) lf = end;
         }
-        const char* stop = lf;
-        if (const void* cr = std::memchr(at, '\r', static_cast<std::size_t>(lf - at))) stop = static_cast<const char*>(cr);
+        if (cr == nullptr || cr < at) {
+            cr = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(end - at)));
+            if (cr == nullptr) cr = end;
+        }
+        const char* const stop = std::min(lf, cr);
         target_.text_.append(at, static_cast<std::size_t>(stop - at));
         if (stop == end) {
             open_ = true;  // the line goes on in the next piece
