@@ -1,0 +1,6 @@
+// Fuzzes the ipp conversion run through the run frame; see fuzz_run.h for the input layout.
+#include "fuzz_run.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzz::run_one_input(zanver::Dialect::ipp, data, size);
+}

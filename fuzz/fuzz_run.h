@@ -1,0 +1,137 @@
+#pragma once
+// The shared body of the two conversion run targets. An input is one flag byte (bit 0:
+// the debug switch), then a list file, the separator "\n#@#\n" and the source; without a
+// separator everything after the flag byte is the source and the list is empty. The
+// source and the list go to files in a temp folder of this process and the run converts
+// them as the window would: the output must begin with the header template, read back
+// to the lines of end_main, and come out byte for byte the same when converted again.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/dialect.h"
+#include "engine/file_error.h"
+#include "engine/file_io.h"
+#include "engine/replacement_list.h"
+#include "engine/run.h"
+#include "engine/spisok.h"
+#include "engine/text_buffer.h"
+#include "fuzz_support.h"
+
+namespace fuzz {
+
+// A folder of this process, removed at exit. It goes to the memory-backed /dev/shm where
+// there is one: on a disk, every truncated and rewritten file waits for the disk.
+inline const std::filesystem::path& temp_folder() {
+    static const std::filesystem::path folder = [] {
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "zanver-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) fail("cannot make a temp folder");
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(temp_folder(), ignored);
+        });
+        return std::filesystem::path(pattern);
+    }();
+    return folder;
+}
+
+// Checks that the run talks to its host as a window expects: busy once, idle once, the
+// gauge maximum is the line count and the positions go 1, 2, ... in order.
+class CheckingHost final : public zanver::RunHost {
+public:
+    explicit CheckingHost(bool debug) : debug_(debug) {}
+    void begin_busy() override { ++begun; }
+    void process_events() override { check(begun == 1 && ended == 0, "events processed while busy"); }
+    void set_progress_maximum(std::size_t value) override { maximum = value; }
+    void set_progress(std::size_t position) override {
+        check(position == last_position + 1, "progress moves one line at a time");
+        check(position < maximum, "progress stays below the maximum");
+        last_position = position;
+    }
+    bool debug() override { return debug_; }
+    void end_busy() override { ++ended; }
+
+    int begun = 0;
+    int ended = 0;
+    std::size_t maximum = 0;
+    std::size_t last_position = 0;
+
+private:
+    bool debug_;
+};
+
+inline std::string file_bytes(const std::string& name) { return zanver::read_file_bytes(name); }
+
+inline int run_one_input(zanver::Dialect dialect, const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return -1;
+    const bool debug = (data[0] & 1) != 0;
+    const auto [list_bytes, source_bytes] =
+        split(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+
+    const std::string list_path = (temp_folder() / "list.txt").string();
+    const zanver::RunPaths paths{(temp_folder() / "source.txt").string(), (temp_folder() / "source.txt.ssl").string()};
+    zanver::write_file_bytes(list_path, list_bytes);
+    zanver::write_file_bytes(paths.source_path, source_bytes);
+
+    zanver::Conversion conversion;
+    zanver::load_spisok(conversion.Spisok_main, list_path);
+    const zanver::TextBuffer source = zanver::TextBuffer::from_bytes(std::string(source_bytes));
+    check(conversion.Spisok_main.entries() == zanver::parse_spisok(zanver::TextBuffer::from_bytes(std::string(list_bytes))),
+          "load_spisok reads the entries of the file");
+
+    // Each line grows at most by the pass's own rewrites (a doubling of '=' signs and a
+    // few fixed texts) and then by the list.
+    const double lines_budget = 2.0 * static_cast<double>(source_bytes.size()) + 200.0 * static_cast<double>(source.size() + 1);
+    if (growth_bound(conversion.Spisok_main.entries()) * lines_budget > output_budget) return -1;
+
+    std::string first_output;
+    try {
+        zanver::QuietHost quiet(debug);
+        zanver::convert(dialect, conversion, paths, quiet);
+        first_output = file_bytes(paths.ssl_path);
+    } catch (const zanver::FileError&) {
+        return 0;  // the one failure the run may report
+    }
+
+    const zanver::TextBuffer header = zanver::header_template();
+    const zanver::TextBuffer& output = conversion.end_main;
+    check(header.size() == 4, "the header template has four lines");
+    check(output.size() >= header.size(), "the output holds at least the header template");
+    for (std::size_t i = 0; i < header.size(); ++i) check(output.line(i) == header.line(i), "the output starts with the header template");
+    check(conversion.t_main == source, "t_main holds the source lines");
+    check(first_output == output.to_bytes(), "the file holds end_main, each line followed by CR LF");
+    check(zanver::TextBuffer::from_bytes(first_output).lines() == output.lines(), "the file reads back to the lines of end_main");
+    if (source.size() < 2) check(output == header, "a source under two lines gives only the header template");
+    if (dialect == zanver::Dialect::ipp)
+        check(first_output.find('\t') == std::string::npos, "ipp output holds no TAB");
+
+    // Converting again, with the same buffers and with fresh ones, gives the same bytes.
+    CheckingHost host(debug);
+    zanver::convert(dialect, conversion, paths, host);
+    check(host.begun == 1 && host.ended == 1, "busy and idle once each");
+    check(host.maximum == source.size(), "the gauge maximum is the line count");
+    check(host.last_position <= (source.size() > 0 ? source.size() - 1 : 0), "progress ends at the last line at most");
+    check(file_bytes(paths.ssl_path) == first_output, "converting again gives the same bytes");
+
+    zanver::Conversion fresh;
+    zanver::load_spisok(fresh.Spisok_main, list_path);
+    zanver::QuietHost quiet(debug);
+    if (dialect == zanver::Dialect::ipp)
+        zanver::ipp_to_bis(fresh, paths, quiet);
+    else
+        zanver::ruby_to_bis(fresh, paths, quiet);
+    check(fresh.end_main == output, "a fresh conversion gives the same output");
+    check(file_bytes(paths.ssl_path) == first_output, "a fresh conversion writes the same bytes");
+    return 0;
+}
+
+}  // namespace fuzz
