@@ -143,6 +143,7 @@ void Tzanver_redupr::build_form() {
     const int table_top = 56;
     Spisok->setGeometry(8, table_top, table_width, client_height - table_top - 8);
     Spisok->viewport()->installEventFilter(this);
+    set_headings();
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -316,6 +317,9 @@ void Tzanver_redupr::load_spisok(const std::string& file_name) {
         read_text_file(temp1, file_name);
     } catch (const FileError& failure) {
         MessageBox::error(this, failure);
+        return;
+    } catch (const std::exception& failure) {
+        MessageBox::error(this, QString::fromLocal8Bit(failure.what()));
         return;
     }
     const std::vector<Entry> list = parse_spisok(temp1);
