@@ -1,0 +1,122 @@
+#pragma once
+// A main window on a temporary program folder, with message boxes recorded instead of shown
+// and the current folder in a temporary working folder.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Main.h"
+#include "ui/gauge.h"
+#include "ui/message_box.h"
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace zanver::ui::testing {
+
+inline QByteArray read_bytes(const QString& file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+    return in.readAll();
+}
+
+inline void write_bytes(const QString& file, const QByteArray& bytes) {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
+    out.write(bytes);
+}
+
+// An ipp source whose code section holds "foo", which the test lists turn into "bar".
+inline const QByteArray ipp_source =
+    "program x\r\nVar\r\n  a: integer;\r\nfunction foo;\r\nbegin\r\n  foo := 1;\r\nend;\r\nbegin\r\nend.\r\n";
+
+#ifndef _WIN32
+// While it lives, no file may grow past `bytes`: writing more fails (also for root).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+};
+#endif
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program_dir.isValid() && work_dir.isValid());
+        old_current = QDir::currentPath();
+        QDir::setCurrent(work_dir.path());
+        write_bytes(program_file("ippmain.txt"), "foo\t\t\t\t\tbar\r\n");
+        write_bytes(program_file("rubymain.txt"), "foo\t\t\t\t\tbaz\r\n");
+        MessageBox::startRecording();
+    }
+    void TearDown() override {
+        MessageBox::stopRecording();
+        QDir::setCurrent(old_current);
+    }
+
+    QString program_folder() const { return QDir::toNativeSeparators(program_dir.path()) + QDir::separator(); }
+    QString program_file(const QString& name) const { return program_dir.filePath(name); }
+    QString work_file(const QString& name) const { return QDir::toNativeSeparators(work_dir.filePath(name)); }
+    QString settings() const { return program_file(QStringLiteral("zanver.ini")); }
+
+    // Shows a new window and lets it run its first-shown step.
+    std::unique_ptr<Tzanver_main> open(std::vector<std::string> arguments = {}) {
+        auto window = std::make_unique<Tzanver_main>();
+        window->setProgramFolder(program_folder());
+        window->setCommandLine(std::move(arguments));
+        window->setEventInterval(std::chrono::milliseconds(0));
+        QSignalSpy activated(window.get(), &Tzanver_main::formActivated);
+        window->show();
+        for (int i = 0; i < 100 && activated.isEmpty(); ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(activated.count(), 1);
+        return window;
+    }
+
+    template <class Widget>
+    static Widget* part(const Tzanver_main& window, const char* name) {
+        auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    static QLineEdit* field(const Tzanver_main& window, const char* name) { return part<QLineEdit>(window, name); }
+    static QString text(const Tzanver_main& window, const char* name) { return field(window, name)->text(); }
+    static void click(const Tzanver_main& window, const char* name) { part<QAbstractButton>(window, name)->click(); }
+
+    static std::vector<MessageBox::Shown> boxes() { return MessageBox::takeRecorded(); }
+    static QStringList box_texts(MessageBox::Kind kind) {
+        QStringList texts;
+        for (const auto& box : boxes())
+            if (box.kind == kind) texts << box.text;
+        return texts;
+    }
+
+    QTemporaryDir program_dir;
+    QTemporaryDir work_dir;
+    QString old_current;
+};
+
+}  // namespace zanver::ui::testing
