@@ -13,16 +13,27 @@ constexpr std::string_view definition = "procedure checkPartyMembersNearDoor";
 namespace ruby {
 
 void remove_op_prefixes(std::string& line) {
-    std::ptrdiff_t at = pos_from("op_", line, 1);
-    while (at != 0) {
-        const char before = at == 1 ? '\0' : line[static_cast<std::size_t>(at - 2)];
-        if (at == 1 || before == ' ' || before == '\t' || before == '(') {
-            text::erase(line, at, 3);
-            at = pos_from("op_", line, at);
-        } else {
-            at = pos_from("op_", line, at + 3);
-        }
+    // Deleting a prefix and searching on from where it stood is the same as skipping it
+    // while copying the line: the text in front of it stays as it is. So the line is
+    // built in one pass, and a line full of prefixes costs its length, not its length
+    // times their number.
+    constexpr std::string_view prefix = "op_";
+    std::size_t found = line.find(prefix);
+    if (found == std::string::npos) return;
+    std::string result;
+    result.reserve(line.size());
+    std::size_t done = 0;
+    while (found != std::string::npos) {
+        result.append(line, done, found - done);
+        // A prefix that everything before has left at the front of the line goes, too.
+        const bool dropped =
+            result.empty() || result.back() == ' ' || result.back() == '\t' || result.back() == '(';
+        if (!dropped) result.append(prefix);
+        done = found + prefix.size();
+        found = line.find(prefix, done);
     }
+    result.append(line, done, std::string::npos);
+    line = std::move(result);
 }
 
 }  // namespace ruby

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,7 +61,8 @@ void collect(Pipe& out_pipe, Pipe& err_pipe, std::string& out, std::string& err)
 }  // namespace
 
 ProcessResult run_process(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                          const std::filesystem::path& working_folder, std::size_t address_space_limit) {
+                          const std::filesystem::path& working_folder, std::size_t address_space_limit,
+                          std::size_t file_size_limit) {
     // Everything the child needs is built before fork: after it only exec-safe calls run.
     const std::string program_text = program.string();
     const std::string folder_text = working_folder.string();
@@ -71,6 +73,7 @@ ProcessResult run_process(const std::filesystem::path& program, const std::vecto
     argv.push_back(nullptr);
 
     const rlimit memory_limit{address_space_limit, address_space_limit};
+    const rlimit size_limit{file_size_limit, file_size_limit};
 
     Pipe out_pipe, err_pipe;
     const pid_t child = ::fork();
@@ -81,6 +84,9 @@ ProcessResult run_process(const std::filesystem::path& program, const std::vecto
             ::dup2(err_pipe.ends[1], 2) < 0 || ::chdir(folder_text.c_str()) != 0)
             ::_exit(126);
         if (address_space_limit != 0 && ::setrlimit(RLIMIT_AS, &memory_limit) != 0) ::_exit(126);
+        if (file_size_limit != 0 &&
+            (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &size_limit) != 0))
+            ::_exit(126);
         ::execv(program_text.c_str(), argv.data());
         ::_exit(127);
     }

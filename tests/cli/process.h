@@ -14,8 +14,11 @@ struct ProcessResult {
 };
 
 // Starts `program` with `arguments` in `working_folder`, stdin closed off, and waits for it.
-// A non-zero `address_space_limit` caps the child's memory, in bytes.
+// A non-zero `address_space_limit` caps the child's memory, in bytes; a non-zero
+// `file_size_limit` caps the size of any file it writes, with SIGXFSZ ignored, so a write
+// past the cap fails with EFBIG instead of killing the child.
 ProcessResult run_process(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                          const std::filesystem::path& working_folder, std::size_t address_space_limit = 0);
+                          const std::filesystem::path& working_folder, std::size_t address_space_limit = 0,
+                          std::size_t file_size_limit = 0);
 
 }  // namespace zanver::test
