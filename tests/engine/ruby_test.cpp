@@ -1,0 +1,121 @@
+// The Ruby pass: "op_" prefixes, and whole sources through the run frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ruby_pass.h"
+#include "test_support.h"
+
+namespace zanver {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(RubyRewrite, OpPrefixes) {
+    struct Case {
+        std::string line;
+        std::string result;
+    };
+    const Case cases[] = {
+        {"op_display_msg(op_message_str(1, 2));", "display_msg(message_str(1, 2));"},
+        {"  op_x(op_y)", "  x(y)"},
+        {"op_op_x", "x"},
+        {"(op_op_a)", "(a)"},
+        {"op_(op_x", "(x"},
+        {"\top_x", "\tx"},
+        {"op_", ""},
+        {"x op_", "x "},
+        {" op_op_", " "},
+        {"x,op_y op_z", "x,op_y z"},
+        // Glued to anything else, the prefix stays.
+        {"stop_x", "stop_x"},
+        {"a,op_b", "a,op_b"},
+        {"_op_x", "_op_x"},
+        {"1op_x", "1op_x"},
+        {"!op_x", "!op_x"},
+        {"\xC0op_x", "\xC0op_x"},
+        {"aop_op_b", "aop_op_b"},
+        {"OP_x", "OP_x"},
+        {"op", "op"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.line));
+        std::string line = c.line;
+        ruby::remove_op_prefixes(line);
+        EXPECT_EQ(line, c.result);
+    }
+}
+
+const std::string declaration = "procedure checkPartyMembersNearDoor;";
+const std::string definition = "procedure checkPartyMembersNearDoor";
+
+struct SourceCase {
+    const char* name;
+    Lines source;
+    Lines output;  // after the header
+    std::vector<Entry> list = {};
+    bool debug = false;
+};
+
+TEST(RubyRun, Sources) {
+    const std::vector<Entry> x_list = {{"x", "X"}};
+    const SourceCase cases[] = {
+        {"empty source", {}, {}},
+        {"one line is never examined", {declaration}, {}},
+        {"a first-line declaration opens nothing", {declaration, "a", "procedure start;", "b"}, {}},
+        {"no declaration: nothing copied", {"p", "procedure start;", "begin", "x", "end"}, {}},
+        {"no declaration in debug mode: only the debug lines",
+         {"p", "begin", "  begin", "end", "  end", "procedure start;"},
+         {"begin", "*/"},
+         {},
+         true},
+        {"the header block comes out commented and unchanged",
+         {"# door", declaration, "DOOR = op_x(1)", "\tNEAR = 2", "", "export variable door_uses;", "op_y(x);"},
+         {"/*", "DOOR = op_x(1)", "\tNEAR = 2", "*/", "", "export variable door_uses;", "y(x);"},
+         x_list},
+        {"import closes the header block", {"p", declaration, "a", "import variable k;"},
+         {"/*", "a", "*/", "", "import variable k;"}},
+        {"procedure closes the header block", {"p", declaration, "procedure start;", "x"},
+         {"/*", "*/", "", "procedure start;", "x"}, x_list},
+        {"an indented closer does not close the header block",
+         {"p", declaration, " export x;", "\tprocedure y;", "exports;"},
+         {"/*", " export x;", "\tprocedure y;", "*/", "", "exports;"}},
+        {"the definition is dropped and the list applies after it",
+         {"p", declaration, "procedure start;", "op_fix(1);", "", definition, "  op_x;", "  end", "end;", "\tend",
+          "end", "op_fix := 1;", "", "// fix", "*fix", "\tfix\t", definition, "end"},
+         {"/*", "*/", "", "procedure start;", "fix(1);", "", "fiX := 1;", "", "// fix", "*fix", "\tfiX\t", definition,
+          "end"},
+         x_list},
+        {"without the definition the list never applies",
+         {"p", declaration, "procedure x;", "op_x;", "end"},
+         {"/*", "*/", "", "procedure x;", "x;", "end"},
+         x_list},
+        {"a definition with a semicolon or spaces is not the landmark",
+         {"p", declaration, "procedure start;", declaration, definition + " ", "x", "end"},
+         {"/*", "*/", "", "procedure start;", declaration, definition + " ", "x", "end"},
+         x_list},
+        {"debug mode in the code and middle sections",
+         {"p", declaration, "procedure a;", "begin", "end", definition, "begin", "end", "procedure b", "begin",
+          "  x;", "end"},
+         {"/*", "*/", "", "procedure a;", "begin", "/*", "*/", "end", "procedure b", "begin", "/*", "  X;", "*/",
+          "end"},
+         {{"/*", "C"}, {"x", "X"}},
+         true},
+        {"TABs stay TABs", {"p", declaration, "\ta\t", "procedure s;", "\tb\t"},
+         {"/*", "\ta\t", "*/", "", "procedure s;", "\tb\t"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(test::converted_body(Dialect::ruby, c.source, c.list, c.debug), c.output);
+    }
+}
+
+TEST(RubyRun, EmptySourceGivesTheHeaderTemplateOnly) {
+    EXPECT_EQ(test::convert_source(Dialect::ruby, ""), test::header_bytes());
+    EXPECT_EQ(test::convert_source(Dialect::ruby, "only line"), test::header_bytes());
+}
+
+}  // namespace
+}  // namespace zanver

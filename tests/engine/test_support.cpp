@@ -1,0 +1,99 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+#include "engine/run.h"
+
+namespace zanver {
+void PrintTo(const Entry& entry, std::ostream* out) {
+    *out << '{' << testing::PrintToString(entry.find) << " -> " << testing::PrintToString(entry.replace) << '}';
+}
+}  // namespace zanver
+
+namespace zanver::test {
+
+TempFolder::TempFolder() {
+    std::random_device random;
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto candidate = base / ("zanver-engine-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("no temporary folder could be made");
+}
+
+TempFolder::~TempFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+}
+
+std::string TempFolder::file(std::string_view name) const { return (path_ / std::string(name)).string(); }
+
+void write_bytes(const std::string& name, std::string_view bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + name);
+}
+
+std::string read_bytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + name);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string crlf_lines(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const auto& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+std::string header_bytes() {
+    return crlf_lines({R"(#include "..\headers\define.h")", R"(#include "..\headers\updatmap.h")",
+                       R"(#include "..\headers\command.h")", ""});
+}
+
+std::string convert_source(Dialect dialect, std::string_view source_bytes, const std::vector<Entry>& entries,
+                           bool debug) {
+    TempFolder folder;
+    const RunPaths paths{folder.file("script.src"), folder.file("script.src.ssl")};
+    write_bytes(paths.source_path, source_bytes);
+    Conversion conversion;
+    conversion.Spisok_main.assign(entries);
+    QuietHost host(debug);
+    convert(dialect, conversion, paths, host);
+    return read_bytes(paths.ssl_path);
+}
+
+std::vector<std::string> converted_body(Dialect dialect, const std::vector<std::string>& source,
+                                        const std::vector<Entry>& entries, bool debug) {
+    const std::string output = convert_source(dialect, crlf_lines(source), entries, debug);
+    const std::string header = header_bytes();
+    if (output.compare(0, header.size(), header) != 0) {
+        ADD_FAILURE() << "the output does not begin with the header template";
+        return {};
+    }
+    if (output.size() > header.size() && !output.ends_with("\r\n"))
+        ADD_FAILURE() << "the output does not end in CR LF";
+    std::vector<std::string> lines;
+    std::size_t at = header.size();
+    while (at < output.size()) {
+        const std::size_t end = output.find("\r\n", at);
+        if (end == std::string::npos) {
+            lines.push_back(output.substr(at));
+            break;
+        }
+        lines.push_back(output.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+}  // namespace zanver::test

@@ -1,0 +1,55 @@
+#pragma once
+// Helpers shared by the engine tests: temporary folders, whole-file bytes, and a run of
+// one conversion over a source given as lines.
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/dialect.h"
+#include "engine/spisok.h"
+#include "engine/text_buffer.h"
+
+namespace zanver {
+// How failing checks show an entry.
+void PrintTo(const Entry& entry, std::ostream* out);
+}  // namespace zanver
+
+namespace zanver::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const noexcept { return path_; }
+    // The full name of `name` inside the folder, as the engine takes it.
+    std::string file(std::string_view name) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+void write_bytes(const std::string& name, std::string_view bytes);
+std::string read_bytes(const std::string& name);
+
+// The lines joined, each followed by CR LF.
+std::string crlf_lines(const std::vector<std::string>& lines);
+
+// The four header lines every output begins with, as bytes.
+std::string header_bytes();
+
+// Converts a source (given as bytes) with the entries as the active list and a fixed
+// debug switch, through the real run frame and real files; returns the output bytes.
+std::string convert_source(Dialect dialect, std::string_view source_bytes, const std::vector<Entry>& entries = {},
+                           bool debug = false);
+
+// The output lines after the header, for a source given as lines ended by CR LF.
+std::vector<std::string> converted_body(Dialect dialect, const std::vector<std::string>& source,
+                                        const std::vector<Entry>& entries = {}, bool debug = false);
+
+}  // namespace zanver::test

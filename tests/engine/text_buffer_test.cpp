@@ -1,0 +1,190 @@
+// Line rules of the text buffer: how file bytes split into lines and go back out.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/file_io.h"
+#include "engine/text_buffer.h"
+#include "test_support.h"
+
+namespace zanver {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct SplitCase {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+};
+
+TEST(TextBuffer, SplitsBytesIntoLines) {
+    const SplitCase cases[] = {
+        {"empty file", "", {}},
+        {"no final break", "a", {"a"}},
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"lone LF", "a\nb\n", {"a", "b"}},
+        {"lone CR", "a\rb\r", {"a", "b"}},
+        {"final break opens no line", "a\r\n", {"a"}},
+        {"only a break", "\r\n", {""}},
+        {"only a lone LF", "\n", {""}},
+        {"only a lone CR", "\r", {""}},
+        {"empty lines kept", "\r\n\r\nx\r\n\r\n", {"", "", "x", ""}},
+        {"mixed ends", "1\r\n2\n3\r4", {"1", "2", "3", "4"}},
+        {"LF then CR is two breaks", "a\n\rb", {"a", "", "b"}},
+        {"CR CR LF is two breaks", "a\r\r\nb", {"a", "", "b"}},
+        {"CR LF LF is two breaks", "a\r\n\nb", {"a", "", "b"}},
+        {"CR only text", "a\rbb\r\rccc", {"a", "bb", "", "ccc"}},
+        {"NUL and high bytes kept", std::string("a\0b\xC0\xFF\x80\r\n\0", 9), {std::string("a\0b\xC0\xFF\x80", 6), std::string(1, '\0')}},
+        {"spaces and TABs kept", " \t x \t\r\n", {" \t x \t"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextBuffer buffer = TextBuffer::from_bytes(c.bytes);
+        EXPECT_EQ(buffer.lines(), c.lines);
+        ASSERT_EQ(buffer.size(), c.lines.size());
+        for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(buffer.line(i), c.lines[i]) << "line " << i;
+    }
+}
+
+TEST(TextBuffer, ReadingReplacesTheWholeContent) {
+    TextBuffer buffer{"old 1", "old 2", "old 3"};
+    buffer.assign_bytes("new\r\n");
+    EXPECT_EQ(buffer.lines(), Lines{"new"});
+    buffer.assign_bytes("");
+    EXPECT_TRUE(buffer.empty());
+    EXPECT_EQ(buffer.line(0), "");
+}
+
+TEST(TextBuffer, IndexAtOrPastTheEndGivesAnEmptyLine) {
+    const TextBuffer buffer = TextBuffer::from_bytes("one\r\ntwo\r\n");
+    EXPECT_EQ(buffer.line(1), "two");
+    EXPECT_EQ(buffer.line(2), "");
+    EXPECT_EQ(buffer.line(100), "");
+    EXPECT_EQ(buffer.line(static_cast<std::size_t>(-1)), "");
+    EXPECT_EQ(TextBuffer().line(0), "");
+}
+
+TEST(TextBuffer, AppendAddsAtTheEndEmptyLinesIncluded) {
+    TextBuffer buffer = TextBuffer::from_bytes("a\r\n");
+    buffer.append("");
+    buffer.append("b");
+    buffer.append("");
+    EXPECT_EQ(buffer.lines(), (Lines{"a", "", "b", ""}));
+    EXPECT_EQ(buffer.to_bytes(), "a\r\n\r\nb\r\n\r\n");
+    buffer.clear();
+    EXPECT_TRUE(buffer.empty());
+    buffer.append("");
+    EXPECT_EQ(buffer.size(), 1u);
+    EXPECT_EQ(buffer.to_bytes(), "\r\n");
+}
+
+TEST(TextBuffer, WritesEveryLineFollowedByCrLf) {
+    struct Case {
+        Lines lines;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{""}, "\r\n"},
+        {{"a", "", "b"}, "a\r\n\r\nb\r\n"},
+        {{std::string("\0\xE9", 2), "\t"}, std::string("\0\xE9\r\n\t\r\n", 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.lines));
+        TextBuffer buffer;
+        for (const auto& line : c.lines) buffer.append(line);
+        EXPECT_EQ(buffer.to_bytes(), c.bytes);
+        EXPECT_EQ(buffer.byte_size(), c.bytes.size());
+        // What was written reads back as the same lines.
+        EXPECT_EQ(TextBuffer::from_bytes(buffer.to_bytes()).lines(), c.lines);
+    }
+}
+
+TEST(TextBuffer, ReplaceTabsKeepsLineBoundaries) {
+    struct Case {
+        Lines lines;
+        std::string with;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {{"\ta\t", "", "\t", "b", "\t\t"}, "  ", {"  a  ", "", "  ", "b", "    "}},
+        {{"", "", "x\ty"}, "  ", {"", "", "x  y"}},
+        {{"no tabs", ""}, "  ", {"no tabs", ""}},
+        {{"\t", "a\t", ""}, "", {"", "a", ""}},
+        {{}, "  ", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.lines));
+        TextBuffer buffer;
+        for (const auto& line : c.lines) buffer.append(line);
+        buffer.replace_tabs(c.with);
+        EXPECT_EQ(buffer.lines(), c.expected);
+        ASSERT_EQ(buffer.size(), c.expected.size());
+        EXPECT_EQ(buffer.line(c.expected.size()), "");
+        // Appending after the change still lands at the end.
+        buffer.append("end");
+        EXPECT_EQ(buffer.line(c.expected.size()), "end");
+    }
+}
+
+
+// The line rules written out plainly, byte by byte.
+Lines plain_split(const std::string& bytes) {
+    Lines lines;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            line += bytes[i];
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+TEST(TextBuffer, ReadingAFileSplitsLikeTheBytesWhereverTheBreaksFall) {
+    test::TempFolder folder;
+    const std::string name = folder.file("source.txt");
+    std::vector<std::string> files;
+    // Breaks around the sizes a file is read in, so a CR LF may be cut in two.
+    const std::size_t block = std::size_t{1} << 16;
+    for (std::size_t at = block - 2; at <= block + 1; ++at) {
+        for (const char* line_break : {"\r\n", "\r", "\n", "\r\r\n", "\n\r", "\r\n\r\n"}) {
+            files.push_back(std::string(at, 'a') + line_break + "b");
+            files.push_back(std::string(at, 'a') + line_break);
+        }
+    }
+    // And random text that is mostly line breaks.
+    std::mt19937 random(5);
+    for (int n = 0; n < 2; ++n) {
+        std::string bytes(3 * block + static_cast<std::size_t>(n) * 7919, 'a');
+        for (char& c : bytes) c = "ab\r\n\r"[random() % 5];
+        files.push_back(bytes);
+    }
+    for (const auto& bytes : files) {
+        SCOPED_TRACE(std::to_string(bytes.size()) + " bytes ending in " + testing::PrintToString(bytes.substr(bytes.size() - 4)));
+        test::write_bytes(name, bytes);
+        TextBuffer buffer{"stale"};
+        read_text_file(buffer, name);
+        const Lines expected = plain_split(bytes);
+        ASSERT_EQ(buffer.size(), expected.size());
+        ASSERT_TRUE(buffer.lines() == expected);
+        ASSERT_TRUE(TextBuffer::from_bytes(bytes).lines() == expected);
+    }
+}
+
+TEST(TextBuffer, AFailedReadLeavesTheBufferAsItWas) {
+    test::TempFolder folder;
+    TextBuffer buffer{"kept", ""};
+    EXPECT_THROW(read_text_file(buffer, folder.file("missing.txt")), FileError);
+    EXPECT_EQ(buffer.lines(), (Lines{"kept", ""}));
+}
+
+}  // namespace
+}  // namespace zanver
