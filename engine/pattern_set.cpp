@@ -67,6 +67,18 @@ PatternSet::PatternSet(const std::vector<std::string_view>& patterns) {
     }
     seen_.assign(nodes_.size(), 0);
     build_table();
+
+    may_begin_.assign(65536 / 64, 0);
+    const auto mark = [this](unsigned pair) { may_begin_[pair >> 6] |= std::uint64_t{1} << (pair & 63); };
+    for (const std::string_view pattern : patterns) {
+        if (pattern.empty()) continue;
+        const unsigned first = static_cast<unsigned char>(pattern[0]);
+        if (pattern.size() == 1) {
+            for (unsigned second = 0; second < 256; ++second) mark(first << 8 | second);
+        } else {
+            mark(first << 8 | static_cast<unsigned char>(pattern[1]));
+        }
+    }
 }
 
 void PatternSet::build_table() {

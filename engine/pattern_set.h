@@ -57,6 +57,15 @@ private:
     std::uint16_t class_of_[256] = {};
     std::uint32_t class_count_ = 0;
 
+    // Bit (a << 8 | b) is set when a pattern begins with the bytes a, b (or is the one
+    // byte a). Where the automaton is back at its start, the scan skips ahead to the next
+    // place whose two bytes could begin a pattern, which most places cannot.
+    std::vector<std::uint64_t> may_begin_;
+    bool may_begin(unsigned char first, unsigned char second) const noexcept {
+        const unsigned pair = static_cast<unsigned>(first) << 8 | second;
+        return (may_begin_[pair >> 6] >> (pair & 63)) & 1;
+    }
+
     mutable std::vector<std::uint32_t> seen_;  // per node: the scan that reported it last
     mutable std::uint32_t epoch_ = 0;
 };
@@ -92,19 +101,29 @@ void PatternSet::find_in(std::string_view text, Found&& found) const {
         std::fill(seen_.begin(), seen_.end(), 0);
         epoch_ = 1;
     }
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    // At the start state no pattern is under way, so the places that cannot begin one are
+    // passed over; the last byte is always stepped, for one-byte patterns.
+    const auto skip = [&](std::size_t at) {
+        while (at + 1 < size && !may_begin(bytes[at], bytes[at + 1])) ++at;
+        return at;
+    };
     if (!table_.empty()) {
         const std::uint32_t* const table = table_.data();
         std::uint32_t cell = 0;  // the current state's first cell
-        for (const char c : text) {
-            const std::uint32_t next = table[cell + class_of_[static_cast<unsigned char>(c)]];
+        for (std::size_t at = 0; at < size; ++at) {
+            if (cell == 0) at = skip(at);
+            const std::uint32_t next = table[cell + class_of_[bytes[at]]];
             cell = next >> 1;
             if (next & 1) report(static_cast<std::int32_t>(cell / class_count_), found);
         }
         return;
     }
     std::int32_t state = 0;
-    for (const char c : text) {
-        state = step(state, static_cast<unsigned char>(c));
+    for (std::size_t at = 0; at < size; ++at) {
+        if (state == 0) at = skip(at);
+        state = step(state, bytes[at]);
         if (state != 0 && nodes_[static_cast<std::size_t>(state)].output > 0) report(state, found);
     }
 }
