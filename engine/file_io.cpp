@@ -77,9 +77,10 @@ void write_file_bytes(const std::string& name, std::string_view bytes) {
 void write_text_file(const std::string& name, const TextBuffer& buffer) {
     FilePtr file(platform::open_file(name, "wb"));
     if (!file) throw FileError(FileFailure::cannot_create, name);
-    // Lines go out in blocks of about 1 MB, so a large output is never copied whole.
+    // Lines go out in blocks of 256 KB, so a large output is never copied whole and the
+    // block stays in the cache.
     std::string block;
-    constexpr std::size_t block_size = 1 << 20;
+    constexpr std::size_t block_size = 1 << 18;
     // A small output reserves only its own size, not a whole block.
     block.reserve(std::min(buffer.byte_size(), block_size) + 4096);
     for (std::size_t i = 0; i < buffer.size(); ++i) {
