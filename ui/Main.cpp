@@ -327,16 +327,17 @@ void Tzanver_main::closeEvent(QCloseEvent* event) {
 void Tzanver_main::begin_busy() {
     ui_->vis->setText(QString::fromUtf8(busy_text));
     set_action_buttons_enabled(false);
+    emit runStarted();
     QCoreApplication::processEvents();
-    since_events_.start();
+    events_pacer_.restart();
     if (events_hook_) events_hook_();
 }
 
 void Tzanver_main::process_events() {
     // Cheap on most lines: events are processed only when the interval has passed.
-    if (since_events_.elapsed() < event_interval_.count()) return;
+    if (!events_pacer_.due()) return;
     QCoreApplication::processEvents();
-    since_events_.start();
+    events_pacer_.restart();
     if (events_hook_) events_hook_();
 }
 
@@ -348,6 +349,7 @@ void Tzanver_main::end_busy() {
     ui_->Gauge1->setPosition(0);
     ui_->vis->clear();
     set_action_buttons_enabled(true);
+    emit runFinished();
 }
 
 void Tzanver_main::set_action_buttons_enabled(bool enabled) {

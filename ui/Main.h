@@ -2,7 +2,6 @@
 // Unit Main: the main window, Tzanver_main. Holds the paths, the debug switch, the
 // conversion and editor buttons, the status label and the gauge, and hosts the buffers and
 // the active replacement list the conversion works on.
-#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 #include <chrono>
@@ -13,6 +12,7 @@
 
 #include "engine/dialect.h"
 #include "engine/run.h"
+#include "ui/event_pacer.h"
 
 namespace Ui {
 class Tzanver_main;
@@ -33,7 +33,7 @@ public:
     // The arguments after the program's own path, examined when the window is first shown.
     void setCommandLine(std::vector<std::string> arguments);
     // How long a run may go between two rounds of pending events.
-    void setEventInterval(std::chrono::milliseconds interval) { event_interval_ = interval; }
+    void setEventInterval(std::chrono::milliseconds interval) { events_pacer_.set_interval(interval); }
     // Called each time a run has processed pending events.
     void setEventsHook(std::function<void()> hook) { events_hook_ = std::move(hook); }
 
@@ -52,6 +52,9 @@ signals:
     void formActivated();
     // A batch conversion is done: the program ends with this exit status.
     void quitRequested(int exit_status);
+    // A run has turned busy, or idle again.
+    void runStarted();
+    void runFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,8 +107,7 @@ private:
     bool close_pending_ = false;      // closed during a run: close once it is done
     bool closing_ = false;
     bool contact_hovered_ = false;
-    std::chrono::milliseconds event_interval_{20};
-    QElapsedTimer since_events_;
+    EventPacer events_pacer_;          // when the run processes pending events again
     std::function<void()> events_hook_;
 };
 

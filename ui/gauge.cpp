@@ -22,11 +22,30 @@ void Gauge::setMaximum(std::size_t maximum) {
 
 void Gauge::setPosition(std::size_t position) {
     position_ = position;
+    if (position >= band_low_ && position < band_high_) return;  // the common case: nothing to do
     refresh();
 }
 
+namespace {
+// The first position that fills `percent` percent of `maximum`: ceil(percent * maximum / 100).
+std::size_t first_position(int percent, std::size_t maximum) {
+    const std::size_t scaled = static_cast<std::size_t>(percent) * maximum;
+    return scaled / 100 + (scaled % 100 != 0 ? 1 : 0);
+}
+}  // namespace
+
 void Gauge::refresh() {
     const int percent = percent_done(position_, maximum_);
+    constexpr std::size_t largest = std::numeric_limits<std::size_t>::max();
+    if (maximum_ == 0) {
+        band_low_ = 0;
+        band_high_ = largest;
+    } else if (maximum_ > largest / 101) {
+        band_low_ = band_high_ = position_;  // too large to work out: look every time
+    } else {
+        band_low_ = first_position(percent, maximum_);
+        band_high_ = percent == 100 ? largest : first_position(percent + 1, maximum_);
+    }
     if (percent == percent_) return;
     percent_ = percent;
     update();

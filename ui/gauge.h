@@ -30,6 +30,9 @@ private:
     std::size_t maximum_ = 100;
     std::size_t position_ = 0;
     int percent_ = 0;
+    // Positions from band_low_ up to, not including, band_high_ fill the same part.
+    std::size_t band_low_ = 0;
+    std::size_t band_high_ = 1;
 };
 
 }  // namespace zanver::ui

@@ -32,8 +32,12 @@ int main(int argc, char** argv) {
     zanver::ui::EventGapProbe probe(std::chrono::milliseconds(5));
     if (!qEnvironmentVariableIsEmpty("ZANVER_BENCH_EVENT_GAPS")) {
         probe.start();
+        QObject::connect(&window, &zanver::ui::Tzanver_main::runStarted, &probe, &zanver::ui::EventGapProbe::begin_run);
+        QObject::connect(&window, &zanver::ui::Tzanver_main::runFinished, &probe, &zanver::ui::EventGapProbe::end_run);
         QObject::connect(&window, &zanver::ui::Tzanver_main::quitRequested, &probe, [&probe] {
-            std::fprintf(stderr, "longest event gap: %lld ms\n", static_cast<long long>(probe.longest_gap().count()));
+            std::fprintf(stderr, "longest event gap: %lld ms (while busy: %lld ms)\n",
+                         static_cast<long long>(probe.longest_gap().count()),
+                         static_cast<long long>(probe.longest_run_gap().count()));
         });
     }
 

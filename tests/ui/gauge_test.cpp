@@ -19,6 +19,25 @@ TEST(Gauge, FillsTheWholePercentageAndNothingWhenTheMaximumIsZero) {
         EXPECT_EQ(percent_done(c.position, c.maximum), c.percent) << c.position << " of " << c.maximum;
 }
 
+TEST(Gauge, FollowsEveryPositionUpAndDown) {
+    zanver::ui::Gauge gauge;
+    for (const std::size_t maximum : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{100},
+                                      std::size_t{201}, std::size_t{1013}}) {
+        gauge.setMaximum(maximum);
+        for (std::size_t position = 0; position <= maximum + 2; ++position) {
+            gauge.setPosition(position);
+            ASSERT_EQ(gauge.percentDone(), percent_done(position, maximum)) << position << " of " << maximum;
+        }
+        for (std::size_t position = maximum + 2; position-- > 0;) {
+            gauge.setPosition(position);
+            ASSERT_EQ(gauge.percentDone(), percent_done(position, maximum)) << position << " of " << maximum;
+        }
+        gauge.setPosition(maximum / 2);
+        gauge.setMaximum(maximum / 3);  // a new maximum counts at once
+        ASSERT_EQ(gauge.percentDone(), percent_done(maximum / 2, maximum / 3));
+    }
+}
+
 TEST(Gauge, PaintsLimeFillOnTheWindowColourInABlackFrame) {
     zanver::ui::Gauge gauge;
     gauge.resize(102, 12);  // 100 pixels inside the frame
