@@ -46,6 +46,12 @@ TEST(IppRun, Sources) {
          {"program p;", "Var", "  x: integer;", "", "y:integer;", "\tz;", "function f;", "x"},
          concat({{"/*", "variable  x: integer;", "variabley:integer;", "variable  z;"}, routines_head,
                  {"function f;", "x"}})},
+        {"inside the Var block every line is a variable line, begin/end. and a second Var included",
+         {"p", "Var", "Var", " function f;", "begin", "end.", "function g;", "x"},
+         concat({{"/*", "variableVar", "variable function f;", "variablebegin", "variableend."}, routines_head,
+                 {"function g;", "x"}}),
+         {},
+         true},
         {"forward declarations keep their semicolon, definitions lose the last character",
          {"p", "Var", "a;", "function f;", "function g;", "begin", "  x;", "end;", "function f;", "begin", "end;",
           "function h;", "function k(x)", "begin", "end."},
@@ -181,6 +187,23 @@ TEST(IppRun, OutputThatCannotBeCreatedRaisesCannotCreate) {
         EXPECT_EQ(error.failure(), FileFailure::cannot_create);
         EXPECT_EQ(error.file_name(), paths.ssl_path);
         EXPECT_EQ(std::string(error.what()), "Cannot create file " + paths.ssl_path);
+    }
+}
+
+
+TEST(IppRun, OutputThatCannotBeWrittenRaisesUnableToWrite) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no device that refuses writes";
+    test::TempFolder folder;
+    const RunPaths paths{folder.file("a.ipp"), "/dev/full"};
+    test::write_bytes(paths.source_path, "p\r\nbegin\r\nend.\r\n");
+    Conversion conversion;
+    QuietHost host;
+    try {
+        ipp_to_bis(conversion, paths, host);
+        FAIL() << "no FileError";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.failure(), FileFailure::unable_to_write);
+        EXPECT_EQ(std::string(error.what()), "Unable to write to /dev/full");
     }
 }
 
