@@ -10,6 +10,14 @@ namespace {
 
 using Kind = MessageBox::Kind;
 
+// A path as the command-line step shows it: A to Z lower-cased where file names ignore case.
+QString as_command_line_path(QString path) {
+    if (!zanver::platform::paths_ignore_case) return path;
+    for (QChar& c : path)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + ('a' - 'A'));
+    return path;
+}
+
 class StartUp : public WindowTest {
 protected:
     void SetUp() override {
@@ -46,8 +54,8 @@ TEST_F(StartUp, BatchConvertsInTheVisibleWindowAndEndsWithStatusZero) {
     EXPECT_TRUE(output.contains("bar")) << "the program folder's ipp list was applied";
     EXPECT_EQ(read_bytes(settings()), stored) << "a batch run never writes the settings";
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(text(*window, "source_path"), work_file(QStringLiteral("a.ipp")));
-    EXPECT_EQ(text(*window, "ssl_path"), work_file(QStringLiteral("a.ipp.ssl")));
+    EXPECT_EQ(text(*window, "source_path"), as_command_line_path(work_file(QStringLiteral("a.ipp"))));
+    EXPECT_EQ(text(*window, "ssl_path"), as_command_line_path(work_file(QStringLiteral("a.ipp.ssl"))));
 }
 
 TEST_F(StartUp, SwitchIsReadWithoutCaseButOnlyPlusInLowerCaseSetsDebug) {
@@ -94,10 +102,10 @@ TEST_F(StartUp, AFailedBatchStaysOpenWithTheCommandLinesPaths) {
 
     EXPECT_EQ(quit.count(), 0);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(box_texts(Kind::error),
-              QStringList{QStringLiteral("Cannot open file ") + QString::fromStdString(missing) + QLatin1Char('.')});
-    EXPECT_EQ(text(*window, "source_path"), QString::fromStdString(missing));
-    EXPECT_EQ(text(*window, "ssl_path"), QString::fromStdString(missing) + QStringLiteral(".ssl"));
+    const QString shown = as_command_line_path(QString::fromStdString(missing));
+    EXPECT_EQ(box_texts(Kind::error), QStringList{QStringLiteral("Cannot open file ") + shown + QLatin1Char('.')});
+    EXPECT_EQ(text(*window, "source_path"), shown);
+    EXPECT_EQ(text(*window, "ssl_path"), shown + QStringLiteral(".ssl"));
     EXPECT_EQ(text(*window, "work_path"), QStringLiteral("/w/"));
     EXPECT_EQ(read_bytes(settings()), stored);
     EXPECT_TRUE(part<QPushButton>(*window, "ipp_bis_conv")->isEnabled());
@@ -140,8 +148,7 @@ TEST_F(StartUp, AWrongCommandLineShowsThePlainMessageOnceAndStaysInteractive) {
 TEST_F(StartUp, SourcePathIsLowerCasedOnlyWhereFileNamesIgnoreCase) {
     write_bytes(work_file(QStringLiteral("Mixed.IPP")), ipp_source);
     auto window = open({"/ipp", work_file(QStringLiteral("Mixed.IPP")).toStdString()});
-    const QString typed = work_file(QStringLiteral("Mixed.IPP"));
-    const QString expected = zanver::platform::paths_ignore_case ? typed.toLower() : typed;
+    const QString expected = as_command_line_path(work_file(QStringLiteral("Mixed.IPP")));
     EXPECT_EQ(text(*window, "source_path"), expected);
     EXPECT_EQ(text(*window, "ssl_path"), expected + QStringLiteral(".ssl"));
     EXPECT_TRUE(QFile::exists(expected + QStringLiteral(".ssl")));
