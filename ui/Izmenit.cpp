@@ -16,6 +16,7 @@
 
 #include "engine/file_error.h"
 #include "engine/file_io.h"
+#include "ui/engine_path.h"
 #include "engine/spisok_file.h"
 #include "ui/code_page.h"
 #include "ui/message_box.h"
@@ -61,16 +62,6 @@ constexpr int replace_column_width = 139;
 constexpr int bytes_role = Qt::UserRole;  // an entry cell's text exactly as the file holds it
 
 const char* const refused_text = "Текст содержит символы, которые нельзя записать в файл списка.";
-
-// A path as the engine's file functions take it.
-std::string to_engine_path(const QString& path) {
-#ifdef _WIN32
-    const QByteArray name = path.toUtf8();
-#else
-    const QByteArray name = QFile::encodeName(path);
-#endif
-    return std::string(name.constData(), static_cast<std::size_t>(name.size()));
-}
 
 QPushButton* make_button(QWidget* parent, const char* name, const char* caption, const QRect& place) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);

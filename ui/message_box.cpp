@@ -1,11 +1,12 @@
 #include "ui/message_box.h"
 
+#include "ui/engine_path.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
-#include <QFile>
 #include <optional>
 #include <utility>
 
