@@ -1,6 +1,7 @@
 #include "engine/ipp_pass.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "engine/text_ops.h"
@@ -10,10 +11,50 @@ namespace zanver {
 using text::begins_with;
 using text::contains;
 
+namespace {
+
+// True when a rule of rewrite_variable_writes can apply to the line as it stands: every
+// keyword ends in "VAR", and no rule touches a line with "if" or "DebugPrint". Until one
+// rule rewrites the line, the line stays as it is, so this decides for all four rules.
+bool may_rewrite_variable_writes(std::string_view line, bool has_if) {
+    return !has_if && contains(line, "VAR") && !contains(line, "DebugPrint");
+}
+
+void double_equals_signs(std::string& line) {
+    // Doubles every "=" not preceded by ">" or "<" in place: the line grows by the number
+    // of doubled signs, and the bytes move back from the end, so each byte that still has
+    // to be read is read before anything is written over it.
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    std::size_t doubled = 0;
+    for (const char* at = begin;; ++at) {
+        at = static_cast<const char*>(std::memchr(at, '=', static_cast<std::size_t>(end - at)));
+        if (at == nullptr) break;
+        if (at == begin || (at[-1] != '>' && at[-1] != '<')) ++doubled;
+    }
+    if (doubled == 0) return;
+    std::size_t read = line.size();
+    line.resize(line.size() + doubled);
+    char* const text = line.data();
+    std::size_t write = line.size();
+    while (doubled > 0) {
+        const char c = text[--read];
+        text[--write] = c;
+        if (c == '=' && (read == 0 || (text[read - 1] != '>' && text[read - 1] != '<'))) {
+            text[--write] = '=';
+            --doubled;
+        }
+    }
+}
+
+}  // namespace
+
 namespace ipp {
 
 void mark_unconvertible(std::string& line) {
-    if (contains(line, "SetExportedVar") || contains(line, "GetExportedvariable")) line.insert(0, "*???*");
+    // Both export calls share "Exported", so most lines need one search, not two.
+    if (contains(line, "Exported") && (contains(line, "SetExportedVar") || contains(line, "GetExportedvariable")))
+        line.insert(0, "*???*");
     if (contains(line, "JHdr")) line.insert(0, "*??? call*");
 }
 
@@ -46,24 +87,25 @@ void rewrite_variable_writes(std::string& line) {
 }
 
 void convert_quotes(std::string& line) {
-    // Every position but the last; the one before the first counts as byte value 0.
-    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        if (line[i] != '\'') continue;
-        const auto before = i == 0 ? 0u : static_cast<unsigned char>(line[i - 1]);
-        const auto after = static_cast<unsigned char>(line[i + 1]);
-        if (before < 65 || after < 65) line[i] = '"';
+    // Every position but the last; the one before the first counts as byte value 0. The
+    // apostrophes are looked up, the bytes between them are never touched.
+    if (line.size() < 2) return;
+    char* const text = line.data();
+    const std::size_t last = line.size() - 1;
+    std::size_t i = 0;
+    while (i < last) {
+        const void* found = std::memchr(text + i, '\'', last - i);
+        if (found == nullptr) return;
+        i = static_cast<std::size_t>(static_cast<const char*>(found) - text);
+        const auto before = i == 0 ? 0u : static_cast<unsigned char>(text[i - 1]);
+        const auto after = static_cast<unsigned char>(text[i + 1]);
+        if (before < 65 || after < 65) text[i] = '"';
+        ++i;
     }
 }
 
 void double_comparison_signs(std::string& line) {
-    if (!contains(line, "if")) return;
-    std::string result;
-    result.reserve(line.size() + 8);
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        result.push_back(line[i]);
-        if (line[i] == '=' && (i == 0 || (line[i - 1] != '>' && line[i - 1] != '<'))) result.push_back('=');
-    }
-    line = std::move(result);
+    if (contains(line, "if")) double_equals_signs(line);
 }
 
 }  // namespace ipp
@@ -102,9 +144,16 @@ StepResult IppPass::step(std::string& line, const StepContext& context) {
         return StepResult::stop_run;
     }
     ipp::mark_unconvertible(line);
-    ipp::rewrite_variable_writes(line);
+    // Marking only puts "*???*" texts in front and quoting only turns apostrophes into
+    // double quotes, so neither makes or breaks an "if": the line is searched for it once,
+    // and again only when a variable write has been rewritten.
+    bool has_if = contains(line, "if");
+    if (may_rewrite_variable_writes(line, has_if)) {
+        ipp::rewrite_variable_writes(line);
+        has_if = contains(line, "if");
+    }
     ipp::convert_quotes(line);
-    ipp::double_comparison_signs(line);
+    if (has_if) double_equals_signs(line);
     if (context.debug) {
         if (line == "begin") {
             context.output.append("begin");
