@@ -102,9 +102,26 @@ void TextBuffer::reserve(std::size_t bytes, std::size_t lines) {
     starts_.reserve(lines + 1);
 }
 
+namespace {
+
+// The last TAB in text[0, size), or nullptr.
+const char* last_tab(const char* text, std::size_t size) {
+#if defined(__GLIBC__)
+    return static_cast<const char*>(memrchr(text, '\t', size));
+#else
+    while (size-- > 0)
+        if (text[size] == '\t') return text + size;
+    return nullptr;
+#endif
+}
+
+}  // namespace
+
 void TextBuffer::replace_tabs(std::string_view with) {
-    const auto tabs = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\t'));
-    if (tabs == 0) return;
+    char* text = text_.data();
+    const std::size_t old_size = text_.size();
+    const char* first = static_cast<const char*>(std::memchr(text, '\t', old_size));
+    if (first == nullptr) return;
     if (with.size() <= 1) {
         // Not growing: move forward in place.
         std::size_t written = 0;
@@ -120,31 +137,32 @@ void TextBuffer::replace_tabs(std::string_view with) {
         text_.resize(written);
         return;
     }
-    // Growing: widen the block, then move the lines backwards into place from the last
-    // one, so no second copy of the text is ever held. Lines in front of the first TAB
-    // stay where they are.
+    // Growing. First the TABs are counted in text order, and each line start moves on by
+    // the growth of the TABs in front of it; lines in front of the first TAB stay put.
     const std::size_t grow_per_tab = with.size() - 1;
-    std::size_t shift = tabs * grow_per_tab;  // how far the end of the current line moves
-    text_.resize(text_.size() + shift);
-    char* const text = text_.data();
-    for (std::size_t line = size(); line-- > 0 && shift > 0;) {
-        const std::size_t begin = starts_[line];
-        const std::size_t end = starts_[line + 1];
-        starts_[line + 1] = end + shift;
-        if (std::memchr(text + begin, '\t', end - begin) == nullptr) {
-            std::memmove(text + begin + shift, text + begin, end - begin);
-            continue;
-        }
-        std::size_t write = end + shift;
-        for (std::size_t read = end; read-- > begin;) {
-            if (text[read] == '\t') {
-                write -= with.size();
-                std::memcpy(text + write, with.data(), with.size());
-                shift -= grow_per_tab;
-            } else {
-                text[--write] = text[read];
-            }
-        }
+    std::size_t tabs = 0;
+    std::size_t line = 1;
+    for (const char* tab = first; tab != nullptr;) {
+        const auto at = static_cast<std::size_t>(tab - text);
+        while (line < starts_.size() && starts_[line] <= at) starts_[line++] += tabs * grow_per_tab;
+        ++tabs;
+        tab = static_cast<const char*>(std::memchr(tab + 1, '\t', old_size - at - 1));
+    }
+    while (line < starts_.size()) starts_[line++] += tabs * grow_per_tab;
+    // Then the block is widened and the text between TABs moves back into place from the
+    // end, so no second copy of the text is ever held.
+    text_.resize(old_size + tabs * grow_per_tab);
+    text = text_.data();
+    std::size_t read_end = old_size;
+    std::size_t write_end = text_.size();
+    while (write_end != read_end) {
+        const auto tab = static_cast<std::size_t>(last_tab(text, read_end) - text);
+        const std::size_t after = read_end - tab - 1;
+        write_end -= after;
+        std::memmove(text + write_end, text + tab + 1, after);
+        write_end -= with.size();
+        std::memcpy(text + write_end, with.data(), with.size());
+        read_end = tab;
     }
 }
 
