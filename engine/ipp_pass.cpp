@@ -13,11 +13,46 @@ using text::contains;
 
 namespace {
 
-// True when a rule of rewrite_variable_writes can apply to the line as it stands: every
-// keyword ends in "VAR", and no rule touches a line with "if" or "DebugPrint". Until one
-// rule rewrites the line, the line stays as it is, so this decides for all four rules.
-bool may_rewrite_variable_writes(std::string_view line, bool has_if) {
-    return !has_if && contains(line, "VAR") && !contains(line, "DebugPrint");
+// What one look along a line tells the pass before its rewrites: whether the line holds
+// "if" and "VAR", and whether it may hold the texts the other rewrites look for, so that
+// on most lines none of those rewrites has to search at all.
+struct LineMarks {
+    bool has_if = false;      // "if" occurs
+    bool has_var = false;     // "VAR" occurs, the end of every variable keyword
+    bool may_export = false;  // "Ex" occurs, as in both export calls
+    bool may_call = false;    // "J" occurs, as in "JHdr"
+    bool may_quote = false;   // an apostrophe occurs
+    bool may_double = false;  // an "=" occurs
+};
+
+enum Mark : unsigned char { mark_f = 1, mark_R = 2, mark_x = 4, mark_J = 8, mark_quote = 16, mark_equals = 32 };
+
+constexpr std::array<unsigned char, 256> mark_table = [] {
+    std::array<unsigned char, 256> table{};
+    table['f'] = mark_f;
+    table['R'] = mark_R;
+    table['x'] = mark_x;
+    table['J'] = mark_J;
+    table['\''] = mark_quote;
+    table['='] = mark_equals;
+    return table;
+}();
+
+LineMarks scan_line(std::string_view line) {
+    LineMarks marks;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const unsigned char mark = mark_table[static_cast<unsigned char>(line[i])];
+        if (mark == 0) continue;
+        switch (mark) {
+        case mark_f: marks.has_if = marks.has_if || (i > 0 && line[i - 1] == 'i'); break;
+        case mark_R: marks.has_var = marks.has_var || (i > 1 && line[i - 1] == 'A' && line[i - 2] == 'V'); break;
+        case mark_x: marks.may_export = marks.may_export || (i > 0 && line[i - 1] == 'E'); break;
+        case mark_J: marks.may_call = true; break;
+        case mark_quote: marks.may_quote = true; break;
+        default: marks.may_double = true; break;
+        }
+    }
+    return marks;
 }
 
 void double_equals_signs(std::string& line) {
@@ -143,17 +178,22 @@ StepResult IppPass::step(std::string& line, const StepContext& context) {
         context.output.append("");
         return StepResult::stop_run;
     }
-    ipp::mark_unconvertible(line);
-    // Marking only puts "*???*" texts in front and quoting only turns apostrophes into
-    // double quotes, so neither makes or breaks an "if": the line is searched for it once,
-    // and again only when a variable write has been rewritten.
-    bool has_if = contains(line, "if");
-    if (may_rewrite_variable_writes(line, has_if)) {
+    // The marks hold for the line as marking leaves it: the "*???*" texts put in front
+    // hold none of the texts looked for, and cannot make one with the line's first
+    // character. Quoting turns apostrophes into double quotes and makes or breaks no "if".
+    LineMarks marks = scan_line(line);
+    if (marks.may_export && (contains(line, "SetExportedVar") || contains(line, "GetExportedvariable")))
+        line.insert(0, "*???*");
+    if (marks.may_call && contains(line, "JHdr")) line.insert(0, "*??? call*");
+    // No rule touches a line with "if" or "DebugPrint", and while no rule has rewritten
+    // the line, it stays as it is: so without "VAR" or with either text no rule applies.
+    if (!marks.has_if && marks.has_var && !contains(line, "DebugPrint")) {
         ipp::rewrite_variable_writes(line);
-        has_if = contains(line, "if");
+        marks.has_if = contains(line, "if");
+        marks.may_double = true;  // the rewrite may bring "i" and "f" together, but adds no apostrophe
     }
-    ipp::convert_quotes(line);
-    if (has_if) double_equals_signs(line);
+    if (marks.may_quote) ipp::convert_quotes(line);
+    if (marks.has_if && marks.may_double) double_equals_signs(line);
     if (context.debug) {
         if (line == "begin") {
             context.output.append("begin");
