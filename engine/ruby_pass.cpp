@@ -1,5 +1,7 @@
 #include "engine/ruby_pass.h"
 
+#include <cstring>
+
 #include "engine/spisok.h"
 #include "engine/text_ops.h"
 
@@ -16,24 +18,28 @@ void remove_op_prefixes(std::string& line) {
     // Deleting a prefix and searching on from where it stood is the same as skipping it
     // while copying the line: the text in front of it stays as it is. So the line is
     // built in one pass, and a line full of prefixes costs its length, not its length
-    // times their number.
+    // times their number. The kept text never runs ahead of the text still to be read,
+    // so it is built in the line itself.
     constexpr std::string_view prefix = "op_";
     std::size_t found = line.find(prefix);
     if (found == std::string::npos) return;
-    std::string result;
-    result.reserve(line.size());
-    std::size_t done = 0;
+    char* const text = line.data();
+    std::size_t kept = found;  // the line's first bytes kept so far
+    std::size_t done = found;  // the bytes read so far
     while (found != std::string::npos) {
-        result.append(line, done, found - done);
+        std::memmove(text + kept, text + done, found - done);
+        kept += found - done;
         // A prefix that everything before has left at the front of the line goes, too.
-        const bool dropped =
-            result.empty() || result.back() == ' ' || result.back() == '\t' || result.back() == '(';
-        if (!dropped) result.append(prefix);
+        const bool dropped = kept == 0 || text[kept - 1] == ' ' || text[kept - 1] == '\t' || text[kept - 1] == '(';
+        if (!dropped) {
+            std::memcpy(text + kept, prefix.data(), prefix.size());
+            kept += prefix.size();
+        }
         done = found + prefix.size();
         found = line.find(prefix, done);
     }
-    result.append(line, done, std::string::npos);
-    line = std::move(result);
+    std::memmove(text + kept, text + done, line.size() - done);
+    line.resize(kept + line.size() - done);
 }
 
 }  // namespace ruby
