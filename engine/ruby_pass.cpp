@@ -14,6 +14,24 @@ constexpr std::string_view definition = "procedure checkPartyMembersNearDoor";
 
 namespace ruby {
 
+namespace {
+
+// Position of the first "op_" at or after `from`, or npos. Its "p" is looked up: in
+// scripts full of "op_" calls it comes up less often than "o" or "_".
+std::size_t find_prefix(std::string_view line, std::size_t from) {
+    const char* const text = line.data();
+    const std::size_t size = line.size();
+    for (std::size_t at = from + 1; at + 1 < size; ++at) {
+        const void* p = std::memchr(text + at, 'p', size - 1 - at);
+        if (p == nullptr) break;
+        at = static_cast<std::size_t>(static_cast<const char*>(p) - text);
+        if (text[at - 1] == 'o' && text[at + 1] == '_') return at - 1;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 void remove_op_prefixes(std::string& line) {
     // Deleting a prefix and searching on from where it stood is the same as skipping it
     // while copying the line: the text in front of it stays as it is. So the line is
@@ -21,7 +39,7 @@ void remove_op_prefixes(std::string& line) {
     // times their number. The kept text never runs ahead of the text still to be read,
     // so it is built in the line itself.
     constexpr std::string_view prefix = "op_";
-    std::size_t found = line.find(prefix);
+    std::size_t found = find_prefix(line, 0);
     if (found == std::string::npos) return;
     char* const text = line.data();
     std::size_t kept = found;  // the line's first bytes kept so far
@@ -36,7 +54,7 @@ void remove_op_prefixes(std::string& line) {
             kept += prefix.size();
         }
         done = found + prefix.size();
-        found = line.find(prefix, done);
+        found = find_prefix(line, done);
     }
     std::memmove(text + kept, text + done, line.size() - done);
     line.resize(kept + line.size() - done);
