@@ -13,9 +13,10 @@ using text::contains;
 
 namespace {
 
-// What one look along a line tells the pass before its rewrites: whether the line holds
-// "if" and "VAR", and whether it may hold the texts the other rewrites look for, so that
-// on most lines none of those rewrites has to search at all.
+// What a few quick looks at a line tell the pass before its rewrites: whether the line
+// holds "if" and "VAR", and whether it may hold the texts the other rewrites look for, so
+// that on most lines none of those rewrites has to search at all. Each look is one memchr
+// for a byte that is rare in scripts.
 struct LineMarks {
     bool has_if = false;      // "if" occurs
     bool has_var = false;     // "VAR" occurs, the end of every variable keyword
@@ -25,33 +26,44 @@ struct LineMarks {
     bool may_double = false;  // an "=" occurs
 };
 
-enum Mark : unsigned char { mark_f = 1, mark_R = 2, mark_x = 4, mark_J = 8, mark_quote = 16, mark_equals = 32 };
+bool has_byte(std::string_view line, char byte) {
+    return std::memchr(line.data(), byte, line.size()) != nullptr;
+}
 
-constexpr std::array<unsigned char, 256> mark_table = [] {
-    std::array<unsigned char, 256> table{};
-    table['f'] = mark_f;
-    table['R'] = mark_R;
-    table['x'] = mark_x;
-    table['J'] = mark_J;
-    table['\''] = mark_quote;
-    table['='] = mark_equals;
-    return table;
-}();
+// Whether `second` follows `first` somewhere in the line; `second` is looked up, as the
+// rarer of the two where that matters.
+bool has_pair(std::string_view line, char first, char second) {
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    for (const char* at = begin + 1; at < end; ++at) {
+        at = static_cast<const char*>(std::memchr(at, second, static_cast<std::size_t>(end - at)));
+        if (at == nullptr) return false;
+        if (at[-1] == first) return true;
+    }
+    return false;
+}
+
+// Whether "VAR", the end of every variable keyword, occurs in the line.
+bool has_var(std::string_view line) {
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    for (const char* at = begin + 2; at < end; ++at) {
+        at = static_cast<const char*>(std::memchr(at, 'R', static_cast<std::size_t>(end - at)));
+        if (at == nullptr) return false;
+        if (at[-1] == 'A' && at[-2] == 'V') return true;
+    }
+    return false;
+}
 
 LineMarks scan_line(std::string_view line) {
     LineMarks marks;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const unsigned char mark = mark_table[static_cast<unsigned char>(line[i])];
-        if (mark == 0) continue;
-        switch (mark) {
-        case mark_f: marks.has_if = marks.has_if || (i > 0 && line[i - 1] == 'i'); break;
-        case mark_R: marks.has_var = marks.has_var || (i > 1 && line[i - 1] == 'A' && line[i - 2] == 'V'); break;
-        case mark_x: marks.may_export = marks.may_export || (i > 0 && line[i - 1] == 'E'); break;
-        case mark_J: marks.may_call = true; break;
-        case mark_quote: marks.may_quote = true; break;
-        default: marks.may_double = true; break;
-        }
-    }
+    if (line.size() < 2) return marks;
+    marks.has_if = has_pair(line, 'i', 'f');
+    marks.has_var = has_var(line);
+    marks.may_export = has_pair(line, 'E', 'x');
+    marks.may_call = has_byte(line, 'J');
+    marks.may_quote = has_byte(line, '\'');
+    marks.may_double = has_byte(line, '=');
     return marks;
 }
 
