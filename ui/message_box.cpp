@@ -30,7 +30,7 @@ bool record(MessageBox::Kind kind, const QString& text) {
 
 QString application_title() {
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    const QString cut = name.section(QLatin1Char('.'), 0, 0);
+    QString cut = name.section(QLatin1Char('.'), 0, 0);
     if (cut.isEmpty()) return cut;
     return cut.left(1) + cut.mid(1).toLower();
 }

@@ -89,7 +89,7 @@ void folder_holding_a_file(const Sandbox& box, const fs::path& folder) {
 }
 
 // Part of the output reached the disk before the cap stopped it; nothing else did.
-std::function<void(const Sandbox&)> partial_output(std::string name, std::size_t lines, std::size_t cap) {
+std::function<void(const Sandbox&)> partial_output(const std::string& name, std::size_t lines, std::size_t cap) {
     return [=](const Sandbox& box) {
         const std::string written = box.read(name);
         const std::string whole = many_line_output(lines);

@@ -69,6 +69,7 @@ ProcessResult run_process(const std::filesystem::path& program, const std::vecto
     std::vector<std::string> texts{program_text};
     texts.insert(texts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(texts.size() + 1);
     for (std::string& text : texts) argv.push_back(text.data());
     argv.push_back(nullptr);
 

@@ -46,7 +46,7 @@ void plain_insert(std::string& line, const std::string& what, std::ptrdiff_t at)
         line += what;
         return;
     }
-    line = line.substr(0, static_cast<std::size_t>(at - 1)) + what + line.substr(static_cast<std::size_t>(at - 1));
+    line.insert(static_cast<std::size_t>(at - 1), what);
 }
 
 std::size_t plain_replace_all(std::string& line, const Entry& entry) {

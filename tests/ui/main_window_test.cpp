@@ -288,7 +288,7 @@ TEST_F(MainWindow, ContactLabelLightsUpUnderTheCursorAndMailsOnClick) {
     QTest::mouseMove(contact, contact->rect().center() + QPoint(1, 0));  // moves on the label keep it lit
     EXPECT_EQ(colour(), green);
 
-    QWidget* about = part<QWidget>(*window, "AboutGrid");
+    auto* about = part<QWidget>(*window, "AboutGrid");
     QTest::mouseMove(about, QPoint(2, about->height() - 2));
     EXPECT_EQ(colour(), purple);
     EXPECT_FALSE(contact->font().underline());
