@@ -5,7 +5,10 @@
 // source and the list go to files in a temp folder of this process and the run converts
 // them as the window would: the output must begin with the header template, read back
 // to the lines of end_main, and come out byte for byte the same when converted again.
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstddef>
 #include <cstdint>
@@ -25,21 +28,36 @@
 
 namespace fuzz {
 
-// A folder of this process, removed at exit. It goes to the memory-backed /dev/shm where
-// there is one: on a disk, every truncated and rewritten file waits for the disk.
+// Folders of fuzzing processes are named after the process id. libFuzzer ends a timed run
+// and a crashing one without running exit handlers, so each process removes the folders
+// of processes that are gone before it makes its own.
+inline constexpr std::string_view folder_prefix = "zanver-fuzz-";
+
+inline void remove_folders_of_ended_processes(const std::filesystem::path& base) {
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(base, error)) {
+        const std::string name = item.path().filename().string();
+        if (name.rfind(folder_prefix, 0) != 0) continue;
+        const std::string digits = name.substr(folder_prefix.size());
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto pid = static_cast<pid_t>(std::stol(digits));
+        if (::kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove_all(item.path(), error);
+    }
+}
+
+// The folder of this process. It goes to the memory-backed /dev/shm where there is one:
+// on a disk, every truncated and rewritten file waits for the disk.
 inline const std::filesystem::path& temp_folder() {
     static const std::filesystem::path folder = [] {
         std::error_code error;
         const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0
                                                ? std::filesystem::path("/dev/shm")
                                                : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "zanver-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) fail("cannot make a temp folder");
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(temp_folder(), ignored);
-        });
-        return std::filesystem::path(pattern);
+        remove_folders_of_ended_processes(base);
+        const std::filesystem::path own = base / (std::string(folder_prefix) + std::to_string(::getpid()));
+        std::filesystem::remove_all(own, error);
+        if (!std::filesystem::create_directory(own, error)) fail("cannot make a temp folder");
+        return own;
     }();
     return folder;
 }
