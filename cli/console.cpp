@@ -9,12 +9,13 @@ namespace {
 
 constexpr std::string_view synopsis =
     "Usage: zanverc /ipp|+ipp|/ruby|+ruby SOURCE\n"
-    "       zanverc --ipp|--ruby [--debug] [--list FILE] [-o OUTPUT] [-v] SOURCE...\n";
+    "       zanverc --ipp|--ruby [--debug] [--list FILE] [-o OUTPUT] [-v] [--marks] [-r] SOURCE...\n";
 
 constexpr std::string_view help_body =
     "\n"
     "Converts Fallout 2 script sources in the ipp or Ruby dialect into BIS scripts.\n"
     "Each SOURCE becomes SOURCE.ssl; nothing is printed when all goes well.\n"
+    "A SOURCE of - reads standard input and writes standard output unless -o names a file.\n"
     "\n"
     "Batch form, as the window program takes it:\n"
     "  /ipp, /ruby        the dialect (letters in any case)\n"
@@ -25,8 +26,13 @@ constexpr std::string_view help_body =
     "  --ipp, --ruby      the dialect of the sources\n"
     "  --debug            comment out the routine bodies, for debugging\n"
     "  --list FILE        read the replacement list from FILE\n"
-    "  -o, --output FILE  write the output to FILE (one SOURCE only)\n"
-    "  -v, --verbose      one line per converted file on standard error\n"
+    "  -o, --output FILE  write the output to FILE (one SOURCE only); - is standard output\n"
+    "  -r, --recursive    a SOURCE folder stands for every file below it whose name ends\n"
+    "                     in .ipp (--ipp) or .rb (--ruby), in any case; each becomes\n"
+    "                     NAME.ssl beside it\n"
+    "  -v, --verbose      one line per converted file and a total on standard error\n"
+    "  --marks            one line per output line marked \"*???\" on standard error, as\n"
+    "                     OUTPUT:LINE:COLUMN: warning: ..., for editors to jump to\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "  --                 end of options\n"
@@ -59,6 +65,16 @@ void report_converted(const FileJob& file, std::size_t lines_read, std::size_t l
                        std::to_string(marked_lines) + '\n';
     write(stderr, line);
 }
+
+void report_totals(std::size_t converted_files, std::size_t all_files, std::size_t lines_read,
+                   std::size_t lines_written, std::size_t marked_lines) {
+    std::string line = "total: " + std::to_string(converted_files) + " of " + std::to_string(all_files) +
+                       " files converted, read " + std::to_string(lines_read) + ", written " +
+                       std::to_string(lines_written) + ", marked " + std::to_string(marked_lines) + '\n';
+    write(stderr, line);
+}
+
+void report_text(std::string_view text) { write(stderr, text); }
 
 void print_help() {
     write(stdout, synopsis);

@@ -17,6 +17,13 @@ void report_wrong_options(std::string_view problem);
 void report_converted(const FileJob& file, std::size_t lines_read, std::size_t lines_written,
                       std::size_t marked_lines);
 
+// The --verbose totals at the end of a run.
+void report_totals(std::size_t converted_files, std::size_t all_files, std::size_t lines_read,
+                   std::size_t lines_written, std::size_t marked_lines);
+
+// Lines already formed (the --marks report), on stderr as they are.
+void report_text(std::string_view text);
+
 void print_help();
 void print_version();
 

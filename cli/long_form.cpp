@@ -1,4 +1,6 @@
-// The long form: zanverc --ipp|--ruby [--debug] [--list FILE] [-o OUTPUT] [-v] SOURCE...
+// The long form: zanverc --ipp|--ruby [--debug] [--list FILE] [-o OUTPUT] [-v] [--marks] [-r] SOURCE...
+// A SOURCE or OUTPUT of "-" is standard input or output.
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -47,7 +49,8 @@ private:
         if (long_option && equals != std::string::npos) attached = argument.substr(equals + 1);
 
         if (name == "--help" || name == "--version" || name == "--ipp" || name == "--ruby" ||
-            name == "--debug" || name == "--verbose" || name == "-v") {
+            name == "--debug" || name == "--verbose" || name == "-v" || name == "--marks" ||
+            name == "--recursive" || name == "-r") {
             if (attached) return wrong("option '" + name + "' takes no value");
             return read_switch(name);
         }
@@ -84,6 +87,10 @@ private:
             debug_ = true;
         } else if (name == "--verbose" || name == "-v") {
             verbose_ = true;
+        } else if (name == "--marks") {
+            marks_ = true;
+        } else if (name == "--recursive" || name == "-r") {
+            recursive_ = true;
         } else {
             const zanver::Dialect dialect = name == "--ipp" ? zanver::Dialect::ipp : zanver::Dialect::ruby;
             if (dialect_ && *dialect_ != dialect) return wrong("--ipp and --ruby exclude each other");
@@ -97,23 +104,45 @@ private:
         if (sources_.empty()) return wrong("no source file given");
         for (const std::string& source : sources_)
             if (source.empty()) return wrong("a source file name is empty");
+        if (std::count(sources_.begin(), sources_.end(), standard_stream) > 1)
+            return wrong("standard input ('-') can be read only once");
         if (output_path_ && sources_.size() > 1) return wrong("-o names the output of one source only");
+        if (output_path_ && recursive_) return wrong("-o and --recursive exclude each other");
         CommandLine result;
         Job& job = result.job;
         job.dialect = *dialect_;
         job.debug = debug_;
         job.verbose = verbose_;
+        job.marks = marks_;
+        job.recursive = recursive_;
         job.list_path = list_path_;
-        for (const std::string& source : sources_)
-            job.files.push_back({source, output_path_ ? *output_path_ : source + ".ssl"});
+        for (const std::string& source : sources_) job.files.push_back(file_job(source));
         return result;
     }
+
+    // Standard input goes to standard output unless -o names a file; "-o -" is standard
+    // output for any source.
+    FileJob file_job(const std::string& source) const {
+        FileJob file;
+        file.from_standard_input = source == standard_stream;
+        file.source_path = file.from_standard_input ? standard_input_name : source;
+        file.to_standard_output = output_path_ ? *output_path_ == standard_stream : file.from_standard_input;
+        if (file.to_standard_output)
+            file.ssl_path = standard_output_name;
+        else
+            file.ssl_path = output_path_ ? *output_path_ : source + ".ssl";
+        return file;
+    }
+
+    static constexpr std::string_view standard_stream = "-";
 
     const std::vector<std::string>& arguments_;
     std::size_t next_ = 0;
     std::optional<zanver::Dialect> dialect_;
     bool debug_ = false;
     bool verbose_ = false;
+    bool marks_ = false;
+    bool recursive_ = false;
     std::string list_path_;
     std::optional<std::string> output_path_;
     std::vector<std::string> sources_;

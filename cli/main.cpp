@@ -8,6 +8,8 @@
 #include "cli/exit_status.h"
 #include "cli/program_folder.h"
 #include "cli/session.h"
+#include "cli/source_tree.h"
+#include "cli/standard_streams.h"
 #include "engine/batch.h"
 
 namespace {
@@ -31,14 +33,18 @@ int run(int argc, char** argv) {
     case CommandLine::Action::convert:
         break;
     }
-    const zanverc::Job& job = command.job;
+    zanverc::Job job = command.job;
+    const bool folders_listed = zanverc::expand_folders(job);
     const std::string folder = job.list_path.empty() ? zanverc::program_folder(argc > 0 ? argv[0] : "") : "";
-    return zanverc::run_job(job, zanverc::list_file_path(folder, job.list_path, zanver::list_file_name(job.dialect)));
+    const zanverc::ExitStatus status =
+        zanverc::run_job(job, zanverc::list_file_path(folder, job.list_path, zanver::list_file_name(job.dialect)));
+    return folders_listed ? status : zanverc::exit_file_failed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    zanverc::use_binary_standard_streams();
     // Nothing may escape: a failure the converter does not expect still ends in a message.
     try {
         return run(argc, argv);

@@ -1,0 +1,37 @@
+#include "cli/run_report.h"
+
+#include "cli/console.h"
+#include "cli/marks.h"
+
+namespace zanverc {
+
+void RunReport::output_line(const FileJob& file, std::size_t output_line, std::string_view text,
+                            std::optional<std::size_t> source_line) {
+    if (!marks_) return;
+    if (const std::optional<Mark> mark = find_mark(text))
+        pending_marks_ += mark_report(file.ssl_path, output_line, *mark, file.source_path, source_line);
+}
+
+void RunReport::file_converted(const FileJob& file, std::size_t lines_read, std::size_t lines_written,
+                               std::size_t marked_lines) {
+    report_text(pending_marks_);
+    pending_marks_.clear();
+    ++converted_files_;
+    lines_read_ += lines_read;
+    lines_written_ += lines_written;
+    marked_lines_ += marked_lines;
+    if (verbose_) report_converted(file, lines_read, lines_written, marked_lines);
+}
+
+void RunReport::file_failed() {
+    pending_marks_.clear();
+    ++failed_files_;
+}
+
+void RunReport::finish() const {
+    if (verbose_)
+        report_totals(converted_files_, converted_files_ + failed_files_, lines_read_, lines_written_,
+                      marked_lines_);
+}
+
+}  // namespace zanverc
