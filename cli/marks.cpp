@@ -17,6 +17,9 @@ std::string without_marks(std::string_view line) {
         text.append(line.substr(from, at - from));
         const std::size_t close = line.find('*', at + mark_start.size());
         from = close == std::string_view::npos ? at + mark_start.size() : close + 1;
+        // "x *??? y" reads "x y", not "x  y".
+        if (text.empty() || text.back() == ' ')
+            while (from < line.size() && line[from] == ' ') ++from;
     }
     text.append(line.substr(from));
     return text;

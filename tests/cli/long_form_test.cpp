@@ -1,4 +1,4 @@
-// The long form: --ipp|--ruby [--debug] [--list FILE] [-o OUTPUT] [-v] SOURCE...
+// The long form: --ipp|--ruby [--debug] [--list FILE] [-o OUTPUT] [-v] [--marks] [-r] SOURCE...
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -98,7 +98,10 @@ TEST(LongForm, VerboseWritesOneLinePerConvertedFileOnStderr) {
                               std::to_string(ipp_output_lines) + ", marked " + std::to_string(ipp_marked_lines) +
                               "\n"
                               "zanverc: Cannot open file gone.ipp.\n"
-                              "empty.ipp -> empty.ipp.ssl: read 0, written 4, marked 0\n");
+                              "empty.ipp -> empty.ipp.ssl: read 0, written 4, marked 0\n"
+                              "total: 2 of 3 files converted, read " +
+                              std::to_string(ipp_source_lines) + ", written " + std::to_string(ipp_output_lines + 4) +
+                              ", marked " + std::to_string(ipp_marked_lines) + "\n");
 }
 
 TEST(LongForm, DoubleDashEndsTheOptions) {
@@ -119,7 +122,8 @@ TEST(LongForm, HelpGoesToStdout) {
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out.rfind("Usage: zanverc ", 0), 0u) << result.out;
-    for (const char* option : {"--ipp", "--ruby", "--debug", "--list", "-o", "--verbose", "--version"})
+    for (const char* option :
+         {"--ipp", "--ruby", "--debug", "--list", "-o", "--verbose", "--marks", "--recursive", "--version"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 
@@ -174,7 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
         WrongOptions{"ListWithoutName", {"--ipp", "a.ipp", "--list"}, "option '--list' needs a file name"},
         WrongOptions{"ListWithEmptyName", {"--ipp", "--list=", "a.ipp"}, "option '--list' needs a file name"},
         WrongOptions{"SwitchWithValue", {"--ipp=yes", "a.ipp"}, "option '--ipp' takes no value"},
-        WrongOptions{"EmptySource", {"--ipp", ""}, "a source file name is empty"}),
+        WrongOptions{"EmptySource", {"--ipp", ""}, "a source file name is empty"},
+        WrongOptions{"StandardInputTwice", {"--ipp", "-", "a.ipp", "-"}, "standard input ('-') can be read only once"},
+        WrongOptions{"OutputWithRecursive", {"--ipp", "-r", "-o", "x.ssl", "a.ipp"},
+                     "-o and --recursive exclude each other"},
+        WrongOptions{"MarksWithValue", {"--ipp", "--marks=all", "a.ipp"}, "option '--marks' takes no value"}),
     [](const ::testing::TestParamInfo<WrongOptions>& info) { return std::string(info.param.name); });
 
 }  // namespace

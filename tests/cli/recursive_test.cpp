@@ -1,0 +1,149 @@
+// -r/--recursive: a folder stands for the dialect's sources below it; -v totals the run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/cli/example_scripts.h"
+#include "tests/cli/sandbox.h"
+
+namespace zanver::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The stderr lines, without their line breaks.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+        lines.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    return lines;
+}
+
+std::string verbose_line(const std::string& source) {
+    return source + " -> " + source + ".ssl: read 0, written 4, marked 0";
+}
+
+// Every file name below the work folder (links as themselves), as relative paths, sorted.
+std::vector<std::string> files_below(const Sandbox& box) {
+    std::vector<std::string> names;
+    for (auto entry = fs::recursive_directory_iterator(box.work_folder());
+         entry != fs::recursive_directory_iterator(); ++entry) {
+        if (!fs::is_directory(entry->symlink_status()))
+            names.push_back(entry->path().lexically_relative(box.work_folder()).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Recursive, ConvertsEveryDialectSourceBelowTheFolderOnceInSortedOrder) {
+    Sandbox box;
+    for (const char* folder : {"mods", "mods/sub", "mods/sub/deep", "mods/folder.rb", "outside"})
+        fs::create_directory(box.at(folder));
+    for (const char* source : {"mods/b.rb", "mods/A.RB", "mods/c.Rb", "mods/sub/deep/d.rb", "mods/folder.rb/f.rb",
+                               "outside/x.rb"})
+        box.write(source, ruby_source());
+    // Not sources: another dialect, other names, an earlier output, a FIFO that would never end.
+    box.write("mods/e.ipp", ipp_source());
+    box.write("mods/notes.txt", "rb\r\n");
+    box.write("mods/rb", "rb\r\n");
+    box.write("mods/old.rb.ssl", "kept\r\n");
+    ASSERT_EQ(::mkfifo(box.at("mods/pipe.rb").c_str(), 0600), 0);
+    // Links: back up to the top and to its parent (loops), out to a folder beside it.
+    fs::create_directory_symlink("..", box.at("mods/sub/up"));
+    fs::create_directory_symlink("../..", box.at("mods/sub/deep/top"));
+    fs::create_directory_symlink("../../outside", box.at("mods/sub/ext"));
+
+    const ProcessResult result = box.run({"--ruby", "--recursive", "-v", "mods"});
+
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    // Folders and files in byte order of their names, each folder where it sorts.
+    const std::vector<std::string> order{"mods/A.RB", "mods/b.rb", "mods/c.Rb", "mods/folder.rb/f.rb",
+                                         "mods/sub/deep/d.rb", "mods/sub/ext/x.rb"};
+    std::vector<std::string> reported;
+    for (const std::string& line : lines_of(result.err)) reported.push_back(line.substr(0, line.find(" -> ")));
+    ASSERT_EQ(reported.size(), order.size() + 1) << result.err;
+    reported.pop_back();
+    EXPECT_EQ(reported, order);
+    for (const std::string& source : order) EXPECT_EQ(box.read(source + ".ssl"), ruby_expected()) << source;
+    EXPECT_EQ(files_below(box),
+              (std::vector<std::string>{"mods/A.RB", "mods/A.RB.ssl", "mods/b.rb", "mods/b.rb.ssl", "mods/c.Rb",
+                                        "mods/c.Rb.ssl", "mods/e.ipp", "mods/folder.rb/f.rb",
+                                        "mods/folder.rb/f.rb.ssl", "mods/notes.txt", "mods/old.rb.ssl",
+                                        "mods/pipe.rb", "mods/rb", "mods/sub/deep/d.rb", "mods/sub/deep/d.rb.ssl",
+                                        "mods/sub/deep/top", "mods/sub/ext", "mods/sub/up", "outside/x.rb",
+                                        "outside/x.rb.ssl"}));
+    EXPECT_EQ(box.read("mods/old.rb.ssl"), "kept\r\n");
+}
+
+TEST(Recursive, TakesTheIppEndingForIppAndFilesNamedOnTheCommandLineAsTheyAre) {
+    Sandbox box;
+    fs::create_directories(box.at("tree/in"));
+    box.write("tree/in/a.IPP", "");
+    box.write("tree/b.rb", "");
+    box.write("single.txt", "");
+
+    const ProcessResult result = box.run({"--ipp", "-r", "-v", "tree/", "single.txt"});
+
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(lines_of(result.err), (std::vector<std::string>{verbose_line("tree/in/a.IPP"), verbose_line("single.txt"),
+                                                               "total: 2 of 2 files converted, read 0, written 8, "
+                                                               "marked 0"}));
+    EXPECT_FALSE(box.exists("tree/b.rb.ssl"));
+}
+
+TEST(Recursive, WithoutTheOptionAFolderCannotBeOpened) {
+    Sandbox box;
+    fs::create_directory(box.at("mods"));
+    box.write("mods/a.rb", ruby_source());
+
+    const ProcessResult result = box.run({"--ruby", "mods"});
+
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err, "zanverc: Cannot open file mods.\n");
+    EXPECT_FALSE(box.exists("mods/a.rb.ssl"));
+}
+
+TEST(Recursive, AnUnreadableFolderIsReportedAndTheRestConverted) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    Sandbox box;
+    fs::create_directories(box.at("mods/locked"));
+    box.write("mods/locked/hidden.rb", ruby_source());
+    box.write("mods/open.rb", ruby_source());
+    fs::permissions(box.at("mods/locked"), fs::perms::none);
+
+    const ProcessResult result = box.run({"--ruby", "-r", "mods"});
+    fs::permissions(box.at("mods/locked"), fs::perms::owner_all);
+
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err, "zanverc: Cannot open file mods/locked.\n");
+    EXPECT_EQ(box.read("mods/open.rb.ssl"), ruby_expected());
+    EXPECT_FALSE(box.exists("mods/locked/hidden.rb.ssl"));
+}
+
+TEST(Recursive, VerboseTotalsCountTheConvertedFilesAmongAll) {
+    Sandbox box;
+    box.write("one.ipp", ipp_source());
+    box.write("two.ipp", ipp_source());
+
+    const ProcessResult result = box.run({"--ipp", "-v", "one.ipp", "gone.ipp", "two.ipp"});
+
+    EXPECT_EQ(result.exit_status, 1);
+    const std::vector<std::string> lines = lines_of(result.err);
+    ASSERT_EQ(lines.size(), 4u) << result.err;
+    EXPECT_EQ(lines[1], "zanverc: Cannot open file gone.ipp.");
+    EXPECT_EQ(lines[3], "total: 2 of 3 files converted, read " + std::to_string(2 * ipp_source_lines) +
+                            ", written " + std::to_string(2 * ipp_output_lines) + ", marked " +
+                            std::to_string(2 * ipp_marked_lines));
+}
+
+}  // namespace
+}  // namespace zanver::test
