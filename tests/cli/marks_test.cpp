@@ -2,6 +2,7 @@
 // as a list of places to jump to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <regex>
@@ -112,8 +113,8 @@ TEST(Marks, OneWarningPerMarkedOutputLinePointingAtTheMark) {
 
     // The text is the line without its marks, trimmed; the author's own mark is found
     // where the output has it, after the TAB became two spaces.
-    std::vector<std::string> messages;
-    for (const Report& warning : found) messages.push_back(warning.message);
+    std::vector<std::string> messages(found.size());
+    std::transform(found.begin(), found.end(), messages.begin(), [](const Report& w) { return w.message; });
     EXPECT_EQ(messages, (std::vector<std::string>{
                             "needs work by hand: SetExportedVar(1);",
                             "needs work by hand: JHdr(2);",
