@@ -5,9 +5,13 @@
   generate.py source rubyplain LINES PATH  Ruby landmarks, then code the list applies to whole
   generate.py list ipp|ruby ENTRIES PATH   a list of ENTRIES entries whose find texts occur
                                            in the sources of that dialect
+  generate.py tree ipp|ruby FILES PATH     a mod's script tree: FILES sources of about 400
+                                           lines each, a hundred to a folder, named NAME.ipp
+                                           or NAME.rb
 
 Everything is deterministic: the same arguments give the same bytes.
 """
+import os
 import random
 import sys
 
@@ -68,14 +72,57 @@ def write_list(dialect, entries, path):
             out.write(f"{find}\t{repl}\r\n")
 
 
-class IppWriter:
-    """Prologue, Var block, forward declarations, routines, then the main block."""
+class ScriptWriter:
+    """What both dialects' sources share: a prologue of the dialect's landmarks, then
+    routines of random body lines until the source is long enough, then an epilogue.
+    Each dialect gives its call names, its body lines and the shape of a routine."""
+
+    CALLS = []
+    INDENT = "  "         # the indent of the other routines
+    ROUTINE = ""          # the first line of a routine, with {n} for its number
+    ROUTINE_END = ""      # the line that closes its body
+    TAB_EVERY = 1         # every how many routines is indented with a TAB
+    EPILOGUE = ()         # lines after the last routine
 
     def __init__(self, rng):
         self.rng = rng
 
     def call(self):
-        return self.rng.choice(IPP_CALLS)
+        return self.rng.choice(self.CALLS)
+
+    def prologue(self, emit):
+        raise NotImplementedError
+
+    def body_line(self, ind):
+        raise NotImplementedError
+
+    def write(self, out, lines):
+        r = self.rng
+        emit = out.append
+        self.prologue(emit)
+        routine = 0
+        while len(out) < lines - len(self.EPILOGUE):
+            ind = "\t" if routine % self.TAB_EVERY == 0 else self.INDENT
+            emit(self.ROUTINE.format(n=routine))
+            emit("begin")
+            for _ in range(r.randrange(8, 40)):
+                emit(self.body_line(ind))
+            emit(self.ROUTINE_END)
+            emit("")
+            routine += 1
+        for line in self.EPILOGUE:
+            emit(line)
+
+
+class IppWriter(ScriptWriter):
+    """Prologue, Var block, forward declarations, routines, then the main block."""
+
+    CALLS = IPP_CALLS
+    ROUTINE = "function Routine{n}(who: integer): integer;"
+    ROUTINE_END = "end;"
+    TAB_EVERY = 5
+    INDENT = "  "
+    EPILOGUE = ("begin", "end.")
 
     def body_line(self, ind):
         r = self.rng
@@ -120,9 +167,7 @@ class IppWriter:
             return f"{ind}float_msg(dude_obj, 'I don''t think so.', FLOAT_MSG_YELLOW);"
         return f"{ind}tile := tile_num_in_direction(tile_num(self_obj), {n % 6}, {n % 5});"
 
-    def write(self, out, lines):
-        r = self.rng
-        emit = out.append
+    def prologue(self, emit):
         emit("{ generated ipp script for the benchmarks }")
         emit("program bench;")
         emit("")
@@ -136,30 +181,20 @@ class IppWriter:
         for i in range(30):
             emit(f"function Node{i:03d}: integer;")
         emit("function Helper(a: integer; b: integer): integer;")
-        routine = 0
-        while len(out) < lines - 2:
-            tabbed = routine % 5 == 0
-            ind = "\t" if tabbed else "  "
-            emit(f"function Routine{routine}(who: integer): integer;")
-            emit("begin")
-            for _ in range(r.randrange(8, 40)):
-                emit(self.body_line(ind))
-            emit("end;")
-            emit("")
-            routine += 1
-        emit("begin")
-        emit("end.")
 
 
-class RubyWriter:
+class RubyWriter(ScriptWriter):
     """Before, the landmark declaration, the commented header, exports, the skipped
     definition, then code with op_ calls."""
 
-    def __init__(self, rng):
-        self.rng = rng
+    CALLS = RUBY_CALLS
+    ROUTINE = "procedure Routine{n}"
+    ROUTINE_END = "end"
+    TAB_EVERY = 4
+    INDENT = "   "
 
     def call(self):
-        return "op_" + self.rng.choice(RUBY_CALLS)
+        return "op_" + super().call()
 
     def body_line(self, ind):
         r = self.rng
@@ -195,9 +230,7 @@ class RubyWriter:
             return f"{ind}op_add_timer_event(op_self_obj(), op_random(5, 10), {n % 4});"
         return f"{ind}{self.call()}{self.call()}op_self_obj()), {n});"
 
-    def write(self, out, lines):
-        r = self.rng
-        emit = out.append
+    def prologue(self, emit):
         emit("// generated Ruby script for the benchmarks")
         emit("procedure start;")
         emit("procedure talk_p_proc;")
@@ -213,16 +246,6 @@ class RubyWriter:
         for _ in range(10):
             emit(self.body_line("   "))
         emit("end")
-        routine = 0
-        while len(out) < lines:
-            ind = "\t" if routine % 4 == 0 else "   "
-            emit(f"procedure Routine{routine}")
-            emit("begin")
-            for _ in range(r.randrange(8, 40)):
-                emit(self.body_line(ind))
-            emit("end")
-            emit("")
-            routine += 1
 
 
 class PlainRubyWriter(RubyWriter):
@@ -280,14 +303,33 @@ class _Chunked(list):
         return self.written + super().__len__()
 
 
+TREE_LINES = 400
+TREE_FOLDER_FILES = 100
+
+
+def write_tree(dialect, files, path):
+    extension = ".ipp" if dialect == "ipp" else ".rb"
+    for i in range(files):
+        folder = os.path.join(path, f"maps{i // TREE_FOLDER_FILES:02d}")
+        os.makedirs(folder, exist_ok=True)
+        writer = WRITERS[dialect](random.Random(50_000 + i))
+        with open(os.path.join(folder, f"script{i:04d}{extension}"), "w", newline="") as out:
+            lines = []
+            writer.write(lines, TREE_LINES)
+            out.write("\r\n".join(lines) + "\r\n")
+
+
 def main(argv):
-    if len(argv) != 5 or argv[1] not in ("source", "list") or argv[2] not in WRITERS:
+    kinds = ("source", "list", "tree")
+    if len(argv) != 5 or argv[1] not in kinds or argv[2] not in WRITERS:
         sys.exit(__doc__)
     count = int(argv[3])
     if argv[1] == "source":
         write_source(argv[2], count, argv[4])
-    else:
+    elif argv[1] == "list":
         write_list(argv[2], count, argv[4])
+    else:
+        write_tree(argv[2], count, argv[4])
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/job.h"
+#include "engine/line_sink.h"
 
 namespace zanverc {
 
@@ -40,6 +41,22 @@ private:
     std::size_t lines_read_ = 0;
     std::size_t lines_written_ = 0;
     std::size_t marked_lines_ = 0;
+};
+
+// Watches the output lines of one file for the run's report, numbering them from 1.
+class MarkWatcher final : public zanver::LineSink {
+public:
+    MarkWatcher(RunReport& report, const FileJob& file) : report_(report), file_(file) {}
+    // `source_line` 0 is a header line, which comes from no source line.
+    void append(std::string_view line, std::size_t source_line) override {
+        report_.output_line(file_, ++written_, line,
+                            source_line == 0 ? std::nullopt : std::optional<std::size_t>(source_line));
+    }
+
+private:
+    RunReport& report_;
+    const FileJob& file_;
+    std::size_t written_ = 0;
 };
 
 }  // namespace zanverc

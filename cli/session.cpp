@@ -1,17 +1,36 @@
 #include "cli/session.h"
 
+#include <cstdio>
+
 #include "cli/console.h"
 #include "cli/run_report.h"
+#include "cli/standard_streams.h"
+#include "engine/byte_stream.h"
 #include "engine/file_error.h"
+#include "engine/replacement_list.h"
 #include "engine/run.h"
 
 namespace zanverc {
 
+namespace {
+
+zanver::ByteReader open_source(const FileJob& file) {
+    if (file.from_standard_input) return zanver::ByteReader(stdin, file.source_path);
+    return zanver::ByteReader::open(file.source_path);
+}
+
+zanver::ByteWriter open_output(const FileJob& file) {
+    if (file.to_standard_output) return zanver::ByteWriter(stdout, file.ssl_path);
+    return zanver::ByteWriter::create(file.ssl_path);
+}
+
+}  // namespace
+
 ExitStatus run_job(const Job& job, const std::string& list_path) {
-    zanver::Conversion conversion;
+    zanver::ReplacementList list;
     try {
         // Loaded before any run, so an unreadable list leaves every output untouched.
-        zanver::load_spisok(conversion.Spisok_main, list_path);
+        zanver::load_spisok(list, list_path);
     } catch (const zanver::FileError& error) {
         report(zanver::error_box_text(error));
         return exit_file_failed;
@@ -20,19 +39,22 @@ ExitStatus run_job(const Job& job, const std::string& list_path) {
     RunReport run_report(job);
     ExitStatus status = exit_converted;
     for (const FileJob& file : job.files) {
+        zanver::RunCounts counts;
         try {
-            zanver::convert(job.dialect, conversion, {file.source_path, file.ssl_path}, host);
+            zanver::ByteReader source = open_source(file);
+            zanver::ByteWriter output = open_output(file);
+            MarkWatcher marks(run_report, file);
+            counts = zanver::convert_stream(job.dialect, source, output, list, host,
+                                            run_report.wants_marks() ? &marks : nullptr);
         } catch (const zanver::FileError& error) {
+            // The reader of the pipe is gone: end as a filter does, without a word.
+            if (file.to_standard_output && standard_output_reader_gone()) return exit_file_failed;
             report(zanver::error_box_text(error));
             run_report.file_failed();
             status = exit_file_failed;
             continue;
         }
-        if (run_report.wants_marks())
-            for (std::size_t i = 0; i < conversion.end_main.size(); ++i)
-                run_report.output_line(file, i + 1, conversion.end_main.line(i), std::nullopt);
-        run_report.file_converted(file, conversion.t_main.size(), conversion.end_main.size(),
-                                  zanver::count_marked_lines(conversion.end_main));
+        run_report.file_converted(file, counts.lines_read, counts.lines_written, counts.marked_lines);
     }
     run_report.finish();
     return status;

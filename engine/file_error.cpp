@@ -8,6 +8,8 @@ const char* template_of(FileFailure failure) noexcept {
     case FileFailure::cannot_open: return "Cannot open file %s";
     case FileFailure::cannot_create: return "Cannot create file %s";
     case FileFailure::unable_to_write: return "Unable to write to %s";
+    case FileFailure::too_big: return "%s is too big to read: the limit is 1 GiB, and 64 MiB for one line";
+    case FileFailure::output_is_source: return "%s is the source itself; nothing written.";
     }
     return "Cannot open file %s";
 }

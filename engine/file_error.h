@@ -5,7 +5,13 @@
 
 namespace zanver {
 
-enum class FileFailure { cannot_open, cannot_create, unable_to_write };
+enum class FileFailure {
+    cannot_open,
+    cannot_create,
+    unable_to_write,
+    too_big,           // a source past the read limits (read_limits.h), or one that does not fit in memory
+    output_is_source,  // the output names the source file itself; raised before anything is written
+};
 
 class FileError : public std::runtime_error {
 public:

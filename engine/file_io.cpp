@@ -1,13 +1,15 @@
 #include "engine/file_io.h"
 
 #include <algorithm>
-#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <vector>
 
+#include "engine/guards.h"
 #include "engine/platform.h"
 
 namespace zanver {
@@ -50,22 +52,34 @@ std::string read_file_bytes(const std::string& name) {
 }
 
 void read_text_file(TextBuffer& buffer, const std::string& name) {
-    FilePtr file(platform::open_file(name, "rb"));
-    if (!file) throw FileError(FileFailure::cannot_open, name);
+    ByteReader reader = ByteReader::open(name);
+    read_text_file(buffer, reader);
+}
+
+void read_text_file(TextBuffer& buffer, ByteReader& reader) {
+    const ReadLimits limits;
     std::error_code error;
-    const auto expected = std::filesystem::file_size(platform::to_fs_path(name), error);
-    // Split while reading, piece by piece, so the text is copied once, straight into place.
-    TextBuffer fresh;
-    TextBuffer::Splitter splitter(fresh, error ? 0 : static_cast<std::size_t>(expected));
-    std::vector<char> piece(std::size_t{1} << 16);
-    for (;;) {
-        const std::size_t got = std::fread(piece.data(), 1, piece.size(), file.get());
-        splitter.feed(std::string_view(piece.data(), got));
-        if (got < piece.size()) break;
+    const auto expected = std::filesystem::file_size(platform::to_fs_path(reader.name()), error);
+    try {
+        // Split while reading, piece by piece, so the text is copied once, straight into place.
+        TextBuffer fresh;
+        TextBuffer::Splitter splitter(
+            fresh, error ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(expected, limits.total_bytes)));
+        std::vector<char> piece(std::size_t{1} << 16);
+        std::uint64_t total = 0;
+        for (;;) {
+            const std::size_t got = reader.read(piece.data(), piece.size());
+            total += got;
+            if (total > limits.total_bytes) throw FileError(FileFailure::too_big, reader.name());
+            splitter.feed(std::string_view(piece.data(), got));
+            if (splitter.open_line_size() > limits.line_bytes) throw FileError(FileFailure::too_big, reader.name());
+            if (got < piece.size()) break;
+        }
+        splitter.finish();
+        buffer = std::move(fresh);
+    } catch (const std::bad_alloc&) {
+        throw FileError(FileFailure::too_big, reader.name());
     }
-    if (std::ferror(file.get())) throw FileError(FileFailure::cannot_open, name);
-    splitter.finish();
-    buffer = std::move(fresh);
 }
 
 void write_file_bytes(const std::string& name, std::string_view bytes) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/byte_stream.h"
 #include "engine/file_error.h"
 #include "engine/text_buffer.h"
 
@@ -12,8 +13,10 @@ namespace zanver {
 std::string read_file_bytes(const std::string& name);
 
 // Reads a file into a text buffer, replacing its content; the buffer is left as it was
-// when reading fails.
+// when reading fails. Past the read limits (guards.h), or when the text does not fit in
+// memory, the file is "too big".
 void read_text_file(TextBuffer& buffer, const std::string& name);
+void read_text_file(TextBuffer& buffer, ByteReader& reader);
 
 // Creates or truncates the file and writes the bytes: "Cannot create file" when it
 // cannot be opened, "Unable to write to" when writing fails part way.

@@ -13,19 +13,6 @@ using text::contains;
 
 namespace {
 
-// What a few quick looks at a line tell the pass before its rewrites: whether the line
-// holds "if" and "VAR", and whether it may hold the texts the other rewrites look for, so
-// that on most lines none of those rewrites has to search at all. Each look is one memchr
-// for a byte that is rare in scripts.
-struct LineMarks {
-    bool has_if = false;      // "if" occurs
-    bool has_var = false;     // "VAR" occurs, the end of every variable keyword
-    bool may_export = false;  // "Ex" occurs, as in both export calls
-    bool may_call = false;    // "J" occurs, as in "JHdr"
-    bool may_quote = false;   // an apostrophe occurs
-    bool may_double = false;  // an "=" occurs
-};
-
 bool has_byte(std::string_view line, char byte) {
     return std::memchr(line.data(), byte, line.size()) != nullptr;
 }
@@ -53,18 +40,6 @@ bool has_var(std::string_view line) {
         if (at[-1] == 'A' && at[-2] == 'V') return true;
     }
     return false;
-}
-
-LineMarks scan_line(std::string_view line) {
-    LineMarks marks;
-    if (line.size() < 2) return marks;
-    marks.has_if = has_pair(line, 'i', 'f');
-    marks.has_var = has_var(line);
-    marks.may_export = has_pair(line, 'E', 'x');
-    marks.may_call = has_byte(line, 'J');
-    marks.may_quote = has_byte(line, '\'');
-    marks.may_double = has_byte(line, '=');
-    return marks;
 }
 
 void double_equals_signs(std::string& line) {
@@ -99,10 +74,11 @@ void double_equals_signs(std::string& line) {
 namespace ipp {
 
 void mark_unconvertible(std::string& line) {
-    // Both export calls share "Exported", so most lines need one search, not two.
-    if (contains(line, "Exported") && (contains(line, "SetExportedVar") || contains(line, "GetExportedvariable")))
+    // Both export calls hold "Ex" and the call header holds "J", each a rare byte to look
+    // up, so on most lines neither text has to be searched for.
+    if (has_pair(line, 'E', 'x') && (contains(line, "SetExportedVar") || contains(line, "GetExportedvariable")))
         line.insert(0, "*???*");
-    if (contains(line, "JHdr")) line.insert(0, "*??? call*");
+    if (has_byte(line, 'J') && contains(line, "JHdr")) line.insert(0, "*??? call*");
 }
 
 void rewrite_variable_writes(std::string& line) {
@@ -152,7 +128,7 @@ void convert_quotes(std::string& line) {
 }
 
 void double_comparison_signs(std::string& line) {
-    if (contains(line, "if")) double_equals_signs(line);
+    if (has_byte(line, '=') && has_pair(line, 'i', 'f')) double_equals_signs(line);
 }
 
 }  // namespace ipp
@@ -190,22 +166,13 @@ StepResult IppPass::step(std::string& line, const StepContext& context) {
         context.output.append("");
         return StepResult::stop_run;
     }
-    // The marks hold for the line as marking leaves it: the "*???*" texts put in front
-    // hold none of the texts looked for, and cannot make one with the line's first
-    // character. Quoting turns apostrophes into double quotes and makes or breaks no "if".
-    LineMarks marks = scan_line(line);
-    if (marks.may_export && (contains(line, "SetExportedVar") || contains(line, "GetExportedvariable")))
-        line.insert(0, "*???*");
-    if (marks.may_call && contains(line, "JHdr")) line.insert(0, "*??? call*");
+    ipp::mark_unconvertible(line);
     // No rule touches a line with "if" or "DebugPrint", and while no rule has rewritten
     // the line, it stays as it is: so without "VAR" or with either text no rule applies.
-    if (!marks.has_if && marks.has_var && !contains(line, "DebugPrint")) {
+    if (has_var(line) && !has_pair(line, 'i', 'f') && !contains(line, "DebugPrint"))
         ipp::rewrite_variable_writes(line);
-        marks.has_if = contains(line, "if");
-        marks.may_double = true;  // the rewrite may bring "i" and "f" together, but adds no apostrophe
-    }
-    if (marks.may_quote) ipp::convert_quotes(line);
-    if (marks.has_if && marks.may_double) double_equals_signs(line);
+    if (has_byte(line, '\'')) ipp::convert_quotes(line);
+    ipp::double_comparison_signs(line);
     if (context.debug) {
         if (line == "begin") {
             context.output.append("begin");

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/replacement_list.h"
-#include "engine/text_buffer.h"
+#include "engine/run_output.h"
 
 namespace zanver {
 
@@ -16,7 +16,7 @@ enum class StepResult {
 struct StepContext {
     std::string_view next_line;  // the source line after the current one, or empty after the last
     bool debug;                  // the debug switch as it is for this line
-    TextBuffer& output;
+    RunOutput& output;           // where the step's own lines go
     const ReplacementList& list;
 };
 

@@ -1,7 +1,11 @@
 #include "engine/run.h"
 
+#include <new>
+
 #include "engine/file_io.h"
+#include "engine/guards.h"
 #include "engine/ipp_pass.h"
+#include "engine/run_output.h"
 #include "engine/ruby_pass.h"
 
 namespace zanver {
@@ -37,34 +41,110 @@ private:
 };
 
 template <class Pass>
+RunCounts run_frame(LineSource& source, LineSink& sink, const TextBuffer& header, const ReplacementList& list,
+                    RunHost& host, bool expand_tabs) {
+    RunCounts counts;
+    std::string line;
+    // The first line is never examined.
+    const bool any = source.read_line(line);
+    if (any) counts.lines_read = 1;
+    RunOutput output(sink, expand_tabs);
+    for (std::size_t i = 0; i < header.size(); ++i) output.append(header.line(i));
+    BusyScope busy(host);
+    host.set_progress_maximum(source.known_line_count());
+    Pass pass;
+    bool stopped = false;
+    while (any && source.read_line(line)) {
+        const std::size_t index = counts.lines_read++;
+        host.process_events();
+        host.set_progress(index);
+        output.set_source_line(index + 1);
+        const StepContext context{source.peek(), host.debug(), output, list};
+        const StepResult result = pass.step(line, context);
+        if (result == StepResult::stop_run) {
+            stopped = true;
+            break;
+        }
+        if (result == StepResult::append_line) output.append(line);
+    }
+    if (stopped)
+        while (source.read_line(line)) ++counts.lines_read;
+    busy.end();
+    counts.lines_written = output.lines();
+    counts.marked_lines = output.marked_lines();
+    return counts;
+}
+
+template <class Pass>
 void run(Conversion& conversion, const RunPaths& paths, RunHost& host, bool expand_tabs) {
-    read_text_file(conversion.t_main, paths.source_path);
-    conversion.end_main = conversion.PredText;
+    ByteReader reader = ByteReader::open(paths.source_path);
+    refuse_output_as_source(reader, paths.ssl_path);
+    read_text_file(conversion.t_main, reader);
     const TextBuffer& source = conversion.t_main;
+    conversion.end_main.clear();
     // The output is about as long as the source: room for a quarter more up front keeps
     // it from being copied as it grows (room never written costs no memory).
     conversion.end_main.reserve(source.byte_size() + source.byte_size() / 4 + 4096,
                                 source.size() + source.size() / 4 + 64);
-    BusyScope busy(host);
-    host.set_progress_maximum(source.size());
-    Pass pass;
-    std::string line;
-    for (std::size_t index = 1; index < source.size(); ++index) {
-        host.process_events();
-        line.assign(source.line(index));
-        host.set_progress(index);
-        const StepContext context{source.line(index + 1), host.debug(), conversion.end_main,
-                                  conversion.Spisok_main};
-        const StepResult result = pass.step(line, context);
-        if (result == StepResult::stop_run) break;
-        if (result == StepResult::append_line) conversion.end_main.append(line);
+    TextBufferSource lines(source);
+    TextBufferSink sink(conversion.end_main);
+    try {
+        run_frame<Pass>(lines, sink, conversion.PredText, conversion.Spisok_main, host, expand_tabs);
+    } catch (const std::bad_alloc&) {
+        throw FileError(FileFailure::too_big, paths.source_path);
     }
-    if (expand_tabs) conversion.end_main.replace_tabs("  ");
-    busy.end();
     write_text_file(paths.ssl_path, conversion.end_main);
 }
 
 }  // namespace
+
+RunCounts convert_lines(Dialect dialect, LineSource& source, LineSink& sink, const TextBuffer& header,
+                        const ReplacementList& list, RunHost& host) {
+    if (dialect == Dialect::ipp) return run_frame<IppPass>(source, sink, header, list, host, true);
+    return run_frame<RubyPass>(source, sink, header, list, host, false);
+}
+
+namespace {
+
+// Hands every line to the output and to whoever watches the lines go out.
+class WatchedSink final : public LineSink {
+public:
+    WatchedSink(LineSink& output, LineSink& watcher) : output_(output), watcher_(watcher) {}
+    void append(std::string_view line, std::size_t source_line) override {
+        output_.append(line, source_line);
+        watcher_.append(line, source_line);
+    }
+
+private:
+    LineSink& output_;
+    LineSink& watcher_;
+};
+
+}  // namespace
+
+RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
+                         RunHost& host, LineSink* watcher) {
+    refuse_output_as_source(source, output);
+    BlockLineSource lines(source);
+    BlockLineSink sink(output);
+    RunCounts counts;
+    try {
+        if (watcher) {
+            WatchedSink watched(sink, *watcher);
+            counts = convert_lines(dialect, lines, watched, header_template(), list, host);
+        } else {
+            counts = convert_lines(dialect, lines, sink, header_template(), list, host);
+        }
+    } catch (const FileError& error) {
+        if (error.failure() == FileFailure::cannot_open || error.failure() == FileFailure::too_big) output.discard();
+        throw;
+    } catch (const std::bad_alloc&) {
+        output.discard();
+        throw FileError(FileFailure::too_big, source.name());
+    }
+    sink.finish();
+    return counts;
+}
 
 void ipp_to_bis(Conversion& conversion, const RunPaths& paths, RunHost& host) {
     run<IppPass>(conversion, paths, host, true);
@@ -79,13 +159,6 @@ void convert(Dialect dialect, Conversion& conversion, const RunPaths& paths, Run
         ipp_to_bis(conversion, paths, host);
     else
         ruby_to_bis(conversion, paths, host);
-}
-
-std::size_t count_marked_lines(const TextBuffer& output) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < output.size(); ++i)
-        if (output.line(i).find("*???") != std::string_view::npos) ++count;
-    return count;
 }
 
 }  // namespace zanver

@@ -27,6 +27,10 @@ public:
         void feed(std::string_view bytes);
         // Closes the last line when no line break ended it.
         void finish();
+        // Bytes of the line not yet ended by a line break.
+        std::size_t open_line_size() const noexcept {
+            return open_ ? target_.text_.size() - target_.starts_.back() : 0;
+        }
 
     private:
         TextBuffer& target_;

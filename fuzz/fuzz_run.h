@@ -149,6 +149,22 @@ inline int run_one_input(zanver::Dialect dialect, const std::uint8_t* data, std:
         zanver::ruby_to_bis(fresh, paths, quiet);
     check(fresh.end_main == output, "a fresh conversion gives the same output");
     check(file_bytes(paths.ssl_path) == first_output, "a fresh conversion writes the same bytes");
+
+    // Streamed as zanverc does it, and read in blocks of three bytes, so that line breaks
+    // fall on every block edge: the same bytes and lines again.
+    {
+        zanver::ByteReader reader = zanver::ByteReader::open(paths.source_path);
+        zanver::ByteWriter writer = zanver::ByteWriter::create(paths.ssl_path);
+        const zanver::RunCounts counts = zanver::convert_stream(dialect, reader, writer, fresh.Spisok_main, quiet);
+        check(file_bytes(paths.ssl_path) == first_output, "the streamed conversion writes the same bytes");
+        check(counts.lines_read == source.size() && counts.lines_written == output.size(), "the streamed counts hold");
+    }
+    zanver::ByteReader reader = zanver::ByteReader::open(paths.source_path);
+    zanver::BlockLineSource small_blocks(reader, {}, 3);
+    zanver::TextBuffer lines;
+    zanver::TextBufferSink sink(lines);
+    zanver::convert_lines(dialect, small_blocks, sink, fresh.PredText, fresh.Spisok_main, quiet);
+    check(lines == output, "reading in small blocks gives the same output");
     return 0;
 }
 

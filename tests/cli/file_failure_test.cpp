@@ -100,7 +100,8 @@ TEST(FileFailure, MessageEndsWithoutASecondFullStop) {
     EXPECT_EQ(result.err, "zanverc: Cannot open file draft.\nzanverc: Cannot open file draft-\n");
 }
 
-// Running out of memory ends the program with a message and status 1, not with a crash.
+// A source too big to hold ends the program with the clear message and status 1, not with
+// a crash or an exception name.
 TEST(FileFailure, OutOfMemoryIsReportedNotCrashedOn) {
 #ifdef ZANVERC_SANITIZED
     GTEST_SKIP() << "sanitizers reserve more address space than the cap allows";
@@ -113,8 +114,7 @@ TEST(FileFailure, OutOfMemoryIsReportedNotCrashedOn) {
 
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err.rfind("zanverc: ", 0), 0u) << result.err;
-    EXPECT_NE(result.err.find("alloc"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err, "zanverc: huge.ipp is too big to read: the limit is 1 GiB, and 64 MiB for one line.\n");
     EXPECT_FALSE(box.exists("huge.ipp.ssl"));
 }
 

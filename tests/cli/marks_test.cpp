@@ -168,7 +168,7 @@ TEST(Marks, LongTextIsCutAndEachFilesMarksComeBeforeItsVerboseLine) {
 }
 
 // Where the output lines came from is named on a note line after each warning.
-TEST(Marks, DISABLED_NoteNamesTheSourceLineTheOutputLineCameFrom) {
+TEST(Marks, NoteNamesTheSourceLineTheOutputLineCameFrom) {
     Sandbox box;
     box.write("marks.ipp", marks_source);
 

@@ -6,6 +6,7 @@
 #include "engine/dialect.h"
 #include "engine/replacement_list.h"
 #include "engine/run.h"
+#include "engine/run_output.h"
 #include "test_support.h"
 
 #ifndef ZANVER_SOURCE_DIR
@@ -110,18 +111,23 @@ TEST(Examples, ConvertToTheExpectedOutput) {
     }
 }
 
-TEST(Examples, CountMarkedLines) {
-    EXPECT_EQ(count_marked_lines(TextBuffer{"*???*x", "a *??? call*", "*??", "???", "", "**???", "*?? ?"}), 3u);
-    EXPECT_EQ(count_marked_lines(TextBuffer{}), 0u);
+TEST(Examples, MarkedLinesAreCounted) {
+    TextBuffer lines;
+    TextBufferSink sink(lines);
+    RunOutput output(sink, true);
+    for (const char* line : {"*???*x", "a *??? call*", "*??", "???", "", "**???", "*?? ?", "?*???"}) output.append(line);
+    EXPECT_EQ(output.marked_lines(), 4u);
+    EXPECT_EQ(output.lines(), 8u);
 
     test::TempFolder folder;
-    const RunPaths paths{folder.file("door.ipp"), folder.file("door.ipp.ssl")};
-    test::write_bytes(paths.source_path, test::read_bytes(source_file("examples/door.ipp")));
-    Conversion conversion;
+    const std::string source = folder.file("door.ipp");
+    test::write_bytes(source, test::read_bytes(source_file("examples/door.ipp")));
+    ByteReader reader = ByteReader::open(source);
+    ByteWriter writer = ByteWriter::create(folder.file("door.ipp.ssl"));
     QuietHost host;
-    ipp_to_bis(conversion, paths, host);
+    const RunCounts counts = convert_stream(Dialect::ipp, reader, writer, ReplacementList(), host);
     // SetExportedVar, GetExportedvariable and JHdr each mark one line.
-    EXPECT_EQ(count_marked_lines(conversion.end_main), 3u);
+    EXPECT_EQ(counts.marked_lines, 3u);
 }
 
 }  // namespace

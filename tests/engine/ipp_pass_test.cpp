@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/ipp_pass.h"
+#include "engine/line_sink.h"
+#include "engine/run_output.h"
 #include "test_support.h"
 
 namespace zanver {
@@ -104,7 +106,9 @@ TEST(IppRewrite, ComparisonSigns) {
 // calls it; `extra` receives what the step appended on its own.
 std::string step_in_routines(std::string line, const ReplacementList& list, bool debug, std::vector<std::string>& extra) {
     IppPass pass;
-    TextBuffer output;
+    TextBuffer appended;
+    TextBufferSink sink(appended);
+    RunOutput output(sink, false);
     std::string opening = "Var";
     pass.step(opening, {"x", false, output, list});
     std::string declaration = "function f;";
@@ -112,9 +116,9 @@ std::string step_in_routines(std::string line, const ReplacementList& list, bool
     EXPECT_TRUE(pass.emitting());
     EXPECT_TRUE(pass.substituting());
     EXPECT_EQ(pass.section(), IppPass::Section::declarations);
-    output.clear();
+    appended.clear();
     EXPECT_EQ(pass.step(line, {"", debug, output, list}), StepResult::append_line);
-    extra = output.lines();
+    extra = appended.lines();
     return line;
 }
 

@@ -1,0 +1,87 @@
+#include "engine/byte_stream.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace zanver {
+
+ByteReader ByteReader::open(const std::string& name) {
+    std::FILE* stream = platform::open_file(name, "rb");
+    if (stream == nullptr) throw FileError(FileFailure::cannot_open, name);
+    return ByteReader(stream, name, true);
+}
+
+ByteReader::ByteReader(std::FILE* stream, std::string name, bool owned)
+    : stream_(stream), name_(std::move(name)), owned_(owned) {}
+
+ByteReader::ByteReader(ByteReader&& other) noexcept
+    : stream_(std::exchange(other.stream_, nullptr)), name_(std::move(other.name_)), owned_(other.owned_) {}
+
+ByteReader::~ByteReader() {
+    if (owned_ && stream_ != nullptr) std::fclose(stream_);
+}
+
+std::size_t ByteReader::read(char* into, std::size_t size) {
+    const std::size_t got = std::fread(into, 1, size, stream_);
+    if (got < size && std::ferror(stream_)) throw FileError(FileFailure::cannot_open, name_);
+    return got;
+}
+
+std::optional<platform::FileIdentity> ByteReader::identity() const { return platform::regular_file_identity(stream_); }
+
+ByteWriter ByteWriter::create(const std::string& name) { return ByteWriter(nullptr, name, true); }
+
+ByteWriter::ByteWriter(std::FILE* stream, std::string name) : ByteWriter(stream, std::move(name), false) {}
+
+ByteWriter::ByteWriter(std::FILE* stream, std::string name, bool owned)
+    : stream_(stream), name_(std::move(name)), owned_(owned) {}
+
+ByteWriter::ByteWriter(ByteWriter&& other) noexcept
+    : stream_(std::exchange(other.stream_, nullptr)),
+      name_(std::move(other.name_)),
+      owned_(std::exchange(other.owned_, false)),
+      created_(other.created_) {}
+
+ByteWriter::~ByteWriter() {
+    if (owned_ && stream_ != nullptr) std::fclose(stream_);
+}
+
+void ByteWriter::open_named() {
+    std::error_code error;
+    created_ = !std::filesystem::exists(platform::to_fs_path(name_), error);
+    stream_ = platform::open_file(name_, "wb");
+    if (stream_ == nullptr) throw FileError(FileFailure::cannot_create, name_);
+    // The bytes come in whole blocks already: no second buffer in between.
+    std::setvbuf(stream_, nullptr, _IONBF, 0);
+}
+
+void ByteWriter::write(std::string_view bytes) {
+    if (stream_ == nullptr && owned_) open_named();
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
+        throw FileError(FileFailure::unable_to_write, name_);
+}
+
+void ByteWriter::close() {
+    if (stream_ == nullptr && owned_) open_named();
+    if (!owned_) {
+        if (stream_ != nullptr && std::fflush(stream_) != 0) throw FileError(FileFailure::unable_to_write, name_);
+        return;
+    }
+    if (std::fclose(std::exchange(stream_, nullptr)) != 0) throw FileError(FileFailure::unable_to_write, name_);
+}
+
+void ByteWriter::discard() noexcept {
+    if (!owned_ || stream_ == nullptr) return;
+    platform::truncate_to_empty(stream_);
+    std::fclose(std::exchange(stream_, nullptr));
+    std::error_code error;
+    if (created_) std::filesystem::remove(platform::to_fs_path(name_), error);
+}
+
+std::optional<platform::FileIdentity> ByteWriter::identity() const {
+    if (stream_ != nullptr) return platform::regular_file_identity(stream_);
+    return platform::regular_file_identity(name_);
+}
+
+}  // namespace zanver

@@ -1,0 +1,80 @@
+#pragma once
+// Byte streams over any open file handle: a named file, standard input, standard output.
+// Every failure raises FileError naming the stream by the name it was given, so standard
+// input and output can carry whatever name the caller shows for them.
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/file_error.h"
+#include "engine/platform.h"
+
+namespace zanver {
+
+class ByteReader {
+public:
+    // Opens a named file: "Cannot open file" when it cannot be opened.
+    static ByteReader open(const std::string& name);
+    // Reads an open stream (standard input, say), which stays open afterwards.
+    ByteReader(std::FILE* stream, std::string name) : ByteReader(stream, std::move(name), false) {}
+    ByteReader(ByteReader&& other) noexcept;
+    ByteReader& operator=(ByteReader&&) = delete;
+    ByteReader(const ByteReader&) = delete;
+    ByteReader& operator=(const ByteReader&) = delete;
+    ~ByteReader();
+
+    // Up to `size` bytes into `into`, fewer only at the end, 0 once it is reached. "Cannot
+    // open file" when reading fails (a folder fails on its first read).
+    std::size_t read(char* into, std::size_t size);
+
+    const std::string& name() const noexcept { return name_; }
+    std::optional<platform::FileIdentity> identity() const;
+
+private:
+    ByteReader(std::FILE* stream, std::string name, bool owned);
+
+    std::FILE* stream_;
+    std::string name_;
+    bool owned_;
+};
+
+class ByteWriter {
+public:
+    // A named file, created or truncated only when the first bytes go out (or on close), so
+    // that a writer made before the source has been read touches nothing.
+    static ByteWriter create(const std::string& name);
+    // An open stream (standard output, say): flushed on close, but left open.
+    ByteWriter(std::FILE* stream, std::string name);
+    ByteWriter(ByteWriter&& other) noexcept;
+    ByteWriter& operator=(ByteWriter&&) = delete;
+    ByteWriter(const ByteWriter&) = delete;
+    ByteWriter& operator=(const ByteWriter&) = delete;
+    ~ByteWriter();
+
+    // "Cannot create file" when the named file cannot be opened, "Unable to write to" when
+    // the bytes do not all go out.
+    void write(std::string_view bytes);
+    // Ends the writing; closing is part of it ("Unable to write to" when it fails). A named
+    // file never written to is created empty.
+    void close();
+    // After a source failed part way: cuts what went to a named file back to nothing, and
+    // removes the file when this writer created it. An open stream keeps what it got.
+    void discard() noexcept;
+
+    const std::string& name() const noexcept { return name_; }
+    // The file the bytes go to: the open stream's, or the named file's when it exists.
+    std::optional<platform::FileIdentity> identity() const;
+
+private:
+    ByteWriter(std::FILE* stream, std::string name, bool owned);
+    void open_named();
+
+    std::FILE* stream_;
+    std::string name_;
+    bool owned_;
+    bool created_ = false;  // the named file did not exist before this writer opened it
+};
+
+}  // namespace zanver

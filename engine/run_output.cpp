@@ -1,0 +1,38 @@
+#include "engine/run_output.h"
+
+namespace zanver {
+
+namespace {
+
+// Whether "*???" occurs; its first "?" is looked up, as "?" is rare in scripts.
+bool has_mark(std::string_view line) {
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    for (const char* at = begin + 1; end - at >= 3; ++at) {
+        at = static_cast<const char*>(std::memchr(at, '?', static_cast<std::size_t>(end - at - 2)));
+        if (at == nullptr) return false;
+        if (at[-1] == '*' && at[1] == '?' && at[2] == '?') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RunOutput::append(std::string_view line) {
+    ++lines_;
+    if (has_mark(line)) ++marked_;
+    if (expand_tabs_ && !line.empty() && std::memchr(line.data(), '\t', line.size()) != nullptr) {
+        expanded_.clear();
+        for (const char c : line) {
+            if (c == '\t')
+                expanded_.append("  ");
+            else
+                expanded_.push_back(c);
+        }
+        sink_.append(expanded_, source_line_);
+        return;
+    }
+    sink_.append(line, source_line_);
+}
+
+}  // namespace zanver

@@ -1,0 +1,96 @@
+// "-" as SOURCE and as OUTPUT: zanverc as a filter in a pipeline. The shell does the
+// redirections, so the program sees real files and pipes as its standard streams.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "tests/cli/example_scripts.h"
+#include "tests/cli/sandbox.h"
+
+namespace zanver::test {
+namespace {
+
+using namespace std::string_literals;
+
+// Runs `command` with "$Z" standing for the sandbox's zanverc, in the work folder.
+ProcessResult shell(const Sandbox& box, const std::string& command) {
+    return run_process("/bin/sh", {"-c", "Z=\"$0\"; " + command, box.zanverc().string()}, box.work_folder());
+}
+
+TEST(StandardStreams, DashReadsStandardInputAndWritesStandardOutput) {
+    Sandbox box;
+    box.write("door.ipp", ipp_source());
+    box.write("door.rb", ruby_source());
+
+    const ProcessResult ipp = shell(box, "\"$Z\" --ipp - < door.ipp");
+    const ProcessResult ruby = shell(box, "cat door.rb | \"$Z\" --ruby --debug -");
+
+    EXPECT_EQ(ipp.exit_status, 0) << ipp.err;
+    EXPECT_EQ(ipp.out, ipp_expected());
+    EXPECT_EQ(ipp.err, "");
+    EXPECT_EQ(ruby.exit_status, 0) << ruby.err;
+    EXPECT_EQ(ruby.out, ruby_expected_debug());
+    EXPECT_EQ(ruby.err, "");
+    EXPECT_EQ(box.work_files(), (std::vector<std::string>{"door.ipp", "door.rb"}));
+}
+
+// Bytes in, bytes out: every kind of line end, NUL and high bytes give what the same
+// bytes give from a file.
+TEST(StandardStreams, GiveTheFileConversionsBytes) {
+    Sandbox box;
+    const std::string odd = ipp_source() + "  a\rb\n\r\n\0x\xE0\xFF\r\n  last without break"s;
+    box.write("odd.ipp", odd);
+    ASSERT_EQ(box.run({"--ipp", "odd.ipp"}).exit_status, 0);
+    const std::string from_file = box.read("odd.ipp.ssl");
+
+    const ProcessResult piped = shell(box, "\"$Z\" --ipp - < odd.ipp");
+    const ProcessResult to_stdout = box.run({"--ipp", "-o", "-", "odd.ipp"});
+    const ProcessResult to_file = shell(box, "\"$Z\" --ipp -o from-stdin.ssl - < odd.ipp");
+
+    EXPECT_EQ(piped.out, from_file);
+    EXPECT_EQ(to_stdout.out, from_file);
+    EXPECT_EQ(to_stdout.err, "");
+    EXPECT_EQ(to_file.exit_status, 0) << to_file.err;
+    EXPECT_EQ(to_file.out, "");
+    EXPECT_EQ(box.read("from-stdin.ssl"), from_file);
+}
+
+TEST(StandardStreams, MessagesStayOnStandardError) {
+    Sandbox box;
+    box.write("door.ipp", ipp_source());
+    box.write("other.ipp", ipp_source());
+
+    const ProcessResult result = shell(box, "\"$Z\" --ipp -v --marks - other.ipp gone.ipp < door.ipp");
+
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, ipp_expected());
+    EXPECT_EQ(box.read("other.ipp.ssl"), ipp_expected());
+    EXPECT_NE(result.err.find("<stdout>:"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("<stdin> -> <stdout>: read "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("zanverc: Cannot open file gone.ipp.\n"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("total: 2 of 3 files converted"), std::string::npos) << result.err;
+}
+
+// A reader that goes away ends zanverc without a word, whether the pipe's end kills it
+// (SIGPIPE at its default) or its writes fail (SIGPIPE ignored, as some shells and
+// services leave it).
+TEST(StandardStreams, AReaderThatGoesAwayEndsTheRunQuietly) {
+    Sandbox box;
+    std::string big = "program big;\r\nVar\r\nfunction f;\r\nbegin\r\n";
+    for (int i = 0; i < 100000; ++i) big += "  SetExportedVar(1); display_msg('line');\r\n";
+    box.write("big.ipp", big);
+
+    for (const char* signal_setting : {"", "trap '' PIPE; "}) {
+        const ProcessResult result = shell(
+            box, std::string(signal_setting) + "\"$Z\" --ipp --marks - < big.ipp 2> err.txt | head -c 10; echo");
+
+        EXPECT_EQ(result.exit_status, 0) << signal_setting;
+        EXPECT_EQ(result.out, "#include \"\n") << signal_setting;
+        EXPECT_EQ(box.read("err.txt"), "") << signal_setting;
+    }
+}
+
+}  // namespace
+}  // namespace zanver::test
