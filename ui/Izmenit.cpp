@@ -28,7 +28,7 @@ namespace zanver::ui {
 // The editor's table. Its heading row stays in place above the entries, and the table
 // can scroll any entry up to just below it, also one near the end of the list. It is one
 // stop of the keyboard order, and its highlight is always the current row, which only
-// clicks on a row and the arrow and page keys move.
+// clicks on a row and the cursor keys move.
 class SpisokTable : public QTableWidget {
 public:
     explicit SpisokTable(QWidget* parent) : QTableWidget(parent) { setTabKeyNavigation(false); }
@@ -44,18 +44,6 @@ public:
     }
 
 protected:
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
-        switch (action) {
-        case MoveUp:
-        case MoveDown:
-        case MovePageUp:
-        case MovePageDown:
-            return QTableWidget::moveCursor(action, modifiers);
-        default:
-            return currentIndex();
-        }
-    }
-
     // A click on a row selects that row alone; a click beside the rows, or one that would
     // take the highlight off, changes nothing.
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
