@@ -60,6 +60,8 @@ protected:
         skip_reason() = "needs POSIX permissions";
 #else
         skip_reason() = become_unprivileged();
+        if (skip_reason().empty() && !QTemporaryDir().isValid())
+            skip_reason() = "no temporary folder this user may write";
 #endif
     }
     static std::string& skip_reason() {
