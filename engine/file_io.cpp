@@ -109,25 +109,4 @@ void write_text_file(const std::string& name, const TextBuffer& buffer) {
     if (!write_all(std::move(file), block)) throw FileError(FileFailure::unable_to_write, name);
 }
 
-void replace_file_bytes(const std::string& name, std::string_view bytes, FileFailure failure) {
-    const std::filesystem::path target = platform::to_fs_path(name);
-    std::string temp_name;
-    FilePtr file;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temp_name = name + ".~" + std::to_string(attempt) + ".tmp";
-        file.reset(platform::open_file(temp_name, "wbx"));
-    }
-    if (!file) throw FileError(failure, name);
-    std::error_code error;
-    if (!write_all(std::move(file), bytes)) {
-        std::filesystem::remove(platform::to_fs_path(temp_name), error);
-        throw FileError(failure, name);
-    }
-    std::filesystem::rename(platform::to_fs_path(temp_name), target, error);
-    if (error) {
-        std::filesystem::remove(platform::to_fs_path(temp_name), error);
-        throw FileError(failure, name);
-    }
-}
-
 }  // namespace zanver

@@ -25,8 +25,4 @@ void write_file_bytes(const std::string& name, std::string_view bytes);
 // Writes the lines, each followed by CR LF, straight into the file.
 void write_text_file(const std::string& name, const TextBuffer& buffer);
 
-// Writes the bytes to a new file beside the target and renames it over the target,
-// so a failure leaves the old file whole. `failure` names the error to raise.
-void replace_file_bytes(const std::string& name, std::string_view bytes, FileFailure failure);
-
 }  // namespace zanver

@@ -1,10 +1,12 @@
 #include "engine/platform.h"
 
+#include <cerrno>
 #include <system_error>
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -92,6 +94,50 @@ std::optional<FileIdentity> regular_file_identity(const std::string& name) {
 
 bool truncate_to_empty(std::FILE* file) { return std::fflush(file) == 0 && ftruncate(fileno(file), 0) == 0; }
 #endif
+bool may_write(const std::filesystem::path& file) {
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+#else
+    return access(file.c_str(), W_OK) == 0;
+#endif
+}
+
+bool take_owner(std::FILE* file, const std::filesystem::path& like) {
+#ifdef _WIN32
+    (void)file;
+    (void)like;
+    return true;
+#else
+    struct stat wanted {};
+    struct stat have {};
+    const int descriptor = fileno(file);
+    if (stat(like.c_str(), &wanted) != 0 || fstat(descriptor, &have) != 0) return false;
+    if (wanted.st_uid == have.st_uid && wanted.st_gid == have.st_gid) return true;
+    return fchown(descriptor, wanted.st_uid, wanted.st_gid) == 0;
+#endif
+}
+
+bool reserve_space(std::FILE* file, std::size_t size) {
+#ifdef __linux__
+    if (size == 0) return true;
+    if (fallocate(fileno(file), 0, 0, static_cast<off_t>(size)) == 0) return true;
+    return errno != ENOSPC && errno != EFBIG && errno != EDQUOT;
+#else
+    (void)file;
+    (void)size;
+    return true;
+#endif
+}
+
+bool flush_to_disk(std::FILE* file) {
+    if (std::fflush(file) != 0) return false;
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
+}
 
 std::string executable_folder() {
     std::filesystem::path exe;

@@ -50,6 +50,21 @@ std::optional<FileIdentity> regular_file_identity(const std::string& name);
 
 // Cuts the file behind an open stream back to no bytes; false when that cannot be done.
 bool truncate_to_empty(std::FILE* file);
+// Whether this user may write the existing file (a read-only file is refused even where
+// the folder would allow replacing it).
+bool may_write(const std::filesystem::path& file);
+
+// Gives a new file the owner and group of `like`; false when the system does not let this
+// user do so (and the file keeps this user's).
+bool take_owner(std::FILE* file, const std::filesystem::path& like);
+
+// Sets aside room on disk for `size` bytes from the start of the file, so that writing them
+// cannot run out of space part way; false when the disk (or the file size limit) has no room.
+// Where the file system cannot set room aside, nothing happens and the answer is true.
+bool reserve_space(std::FILE* file, std::size_t size);
+
+// Flushes the file's buffers and makes sure its bytes are on the disk.
+bool flush_to_disk(std::FILE* file);
 
 // Folder of the running executable, from its real location, with a trailing separator.
 // Empty when the system does not tell.

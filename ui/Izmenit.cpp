@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,18 +17,24 @@
 
 #include "engine/file_error.h"
 #include "engine/file_io.h"
-#include "ui/engine_path.h"
+#include "engine/safe_save.h"
 #include "engine/spisok_file.h"
+#include "ui/engine_path.h"
 #include "ui/code_page.h"
 #include "ui/message_box.h"
 
 namespace zanver::ui {
 
 // The editor's table. Its heading row stays in place above the entries, and the table
-// can scroll any entry up to just below it, also one near the end of the list.
+// can scroll any entry up to just below it, also one near the end of the list. It is one
+// stop of the keyboard order, and its highlight is always the current row, which only
+// clicks on a row and the cursor keys move.
 class SpisokTable : public QTableWidget {
 public:
-    using QTableWidget::QTableWidget;
+    explicit SpisokTable(QWidget* parent) : QTableWidget(parent) { setTabKeyNavigation(false); }
+
+    // Typing a letter selects nothing: "Удалить" acts on the row the user chose.
+    void keyboardSearch(const QString&) override {}
 
     // Scrolls so that `row` is the first row shown below the headings.
     void show_row_at_top(int row) {
@@ -37,6 +44,33 @@ public:
     }
 
 protected:
+    // A click on a row selects that row alone; a click beside the rows, or one that would
+    // take the highlight off, changes nothing.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+        if (event && event->type() == QEvent::MouseMove) return QItemSelectionModel::NoUpdate;
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        if (!indexAt(event->position().toPoint()).isValid()) {
+            setFocus(Qt::MouseFocusReason);
+            event->accept();
+            return;
+        }
+        QTableWidget::mousePressEvent(event);
+    }
+
+    // However the current row moved, the highlight moves with it.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        QTableWidget::currentChanged(current, previous);
+        if (!current.isValid())
+            clearSelection();
+        else if (!selectionModel()->isRowSelected(current.row(), current.parent()))
+            selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
     void updateGeometries() override {
         QScrollBar* bar = verticalScrollBar();
         const int position = bar->value();
@@ -376,7 +410,7 @@ bool Tzanver_redupr::save() {
     for (std::size_t i = 0; i < list.size(); ++i) set_row(static_cast<int>(i) + 1, list[i]);
     temp1 = format_spisok(list);
     try {
-        // A new file replaces the old one only once it is written whole.
+        // The old list stays whole when saving fails; a linked list is saved where it lives.
         replace_file_bytes(list_file_name_, temp1.to_bytes(), FileFailure::cannot_create);
     } catch (const FileError& failure) {
         MessageBox::error(this, failure);

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -322,6 +323,17 @@ void Tzanver_main::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+// Enter and Return press the focused button, as Space does.
+void Tzanver_main::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button && button->isEnabled() && button->isVisible() && !event->isAutoRepeat()) button->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 // --- the run's host ---
 
 void Tzanver_main::begin_busy() {
@@ -353,11 +365,25 @@ void Tzanver_main::end_busy() {
 }
 
 void Tzanver_main::set_action_buttons_enabled(bool enabled) {
+    // A disabled button passes the focus on to the next part of the window, a path field
+    // among them, and leaving that field would store the paths. While the buttons are off
+    // the window itself holds the focus; afterwards the button gets it back, unless the
+    // user has put it elsewhere meanwhile.
+    const QList<QWidget*> buttons{ui_->ipp_bis_conv, ui_->ruby_bis_conv, ui_->red_spisok_ipp, ui_->red_spisok_ruby,
+                                  ui_->SpeedButton1};
+    if (!enabled && buttons.contains(focusWidget())) {
+        focus_before_run_ = focusWidget();
+        setFocus(Qt::OtherFocusReason);
+    }
     ui_->ipp_bis_conv->setEnabled(enabled);
     ui_->ruby_bis_conv->setEnabled(enabled);
     ui_->red_spisok_ipp->setEnabled(enabled);
     ui_->red_spisok_ruby->setEnabled(enabled);
     ui_->SpeedButton1->setEnabled(enabled);
+    if (enabled && focus_before_run_) {
+        if (focusWidget() == this || focusWidget() == nullptr) focus_before_run_->setFocus(Qt::OtherFocusReason);
+        focus_before_run_.clear();
+    }
 }
 
 }  // namespace zanver::ui

@@ -2,6 +2,7 @@
 // Unit Main: the main window, Tzanver_main. Holds the paths, the debug switch, the
 // conversion and editor buttons, the status label and the gauge, and hosts the buffers and
 // the active replacement list the conversion works on.
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <chrono>
@@ -60,6 +61,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,6 +109,7 @@ private:
     bool close_pending_ = false;      // closed during a run: close once it is done
     bool closing_ = false;
     bool contact_hovered_ = false;
+    QPointer<QWidget> focus_before_run_;  // the action button that had the focus when a run began
     EventPacer events_pacer_;          // when the run processes pending events again
     std::function<void()> events_hook_;
 };

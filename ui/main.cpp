@@ -2,12 +2,9 @@
 // interactively in its window or as a batch run from the command line.
 #include <QApplication>
 #include <QIcon>
-#include <cstdio>
 
 #include "ui/Main.h"
 #include "ui/command_line.h"
-#include "ui/event_gap_probe.h"
-#include "ui/screenshot_mode.h"
 #include "ui/translations.h"
 
 int main(int argc, char** argv) {
@@ -25,21 +22,6 @@ int main(int argc, char** argv) {
     // A batch conversion ends the program once it has returned.
     QObject::connect(&window, &zanver::ui::Tzanver_main::quitRequested, &application,
                      [](int exit_status) { QCoreApplication::exit(exit_status); });
-
-    const QString screenshots = qEnvironmentVariable("ZANVER_SCREENSHOT");
-    if (!screenshots.isEmpty()) zanver::ui::start_screenshot_mode(window, screenshots);
-
-    zanver::ui::EventGapProbe probe(std::chrono::milliseconds(5));
-    if (!qEnvironmentVariableIsEmpty("ZANVER_BENCH_EVENT_GAPS")) {
-        probe.start();
-        QObject::connect(&window, &zanver::ui::Tzanver_main::runStarted, &probe, &zanver::ui::EventGapProbe::begin_run);
-        QObject::connect(&window, &zanver::ui::Tzanver_main::runFinished, &probe, &zanver::ui::EventGapProbe::end_run);
-        QObject::connect(&window, &zanver::ui::Tzanver_main::quitRequested, &probe, [&probe] {
-            std::fprintf(stderr, "longest event gap: %lld ms (while busy: %lld ms)\n",
-                         static_cast<long long>(probe.longest_gap().count()),
-                         static_cast<long long>(probe.longest_run_gap().count()));
-        });
-    }
 
     window.show();
     return application.exec();

@@ -8,6 +8,7 @@
 #include "engine/file_error.h"
 #include "engine/file_io.h"
 #include "engine/platform.h"
+#include "engine/safe_save.h"
 #include "ui/engine_path.h"
 #include "ui/profile.h"
 

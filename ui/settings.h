@@ -25,8 +25,8 @@ QString settings_file(const QString& program_folder);
 StoredPaths read_paths(const QString& program_folder);
 
 // `save_paths`: writes all three keys together, keeping everything else the file holds.
-// The file is replaced through a new one beside it, so a failure leaves the old one whole;
-// raises FileError "Unable to write to" with the file's full path.
+// Saved safely (see replace_file_bytes): a failure leaves the old file whole, a read-only
+// file is refused; raises FileError "Unable to write to" with the file's full path.
 void write_paths(const QString& program_folder, const StoredPaths& paths);
 
 }  // namespace zanver::ui

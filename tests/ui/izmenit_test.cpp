@@ -403,6 +403,69 @@ TEST_F(Editor, KeyboardMovesTheSelectionBetweenEntriesOnly) {
     EXPECT_EQ(table()->currentRow(), 1);
 }
 
+TEST_F(Editor, TabLeavesTheTableInOneStepAndTheCurrentRowStays) {
+    write_list("a 1\r\nb 2\r\nc 3\r\nd 4\r\n");
+    Tzanver_redupr& editor = open();
+    click_row(2);
+    table()->setFocus();
+    QTest::keyClick(table(), Qt::Key_Tab);
+    EXPECT_EQ(editor.focusWidget(), button("save_spisok"));
+    QTest::keyClick(button("save_spisok"), Qt::Key_Backtab);
+    EXPECT_EQ(editor.focusWidget(), table());
+    QTest::keyClick(table(), Qt::Key_Backtab);
+    EXPECT_EQ(editor.focusWidget(), button("Udalit"));  // "Заменить" is off with no text typed
+    EXPECT_EQ(table()->currentRow(), 2);
+    click("Udalit");
+    EXPECT_EQ(rows(), (Rows{{u("a"), u("1")}, {u("c"), u("3")}, {u("d"), u("4")}}));
+    // With "Сохранить" off, Tab goes from the table round to the first field.
+    click_row(1);
+    table()->setFocus();
+    QTest::keyClick(table(), Qt::Key_Tab);
+    EXPECT_EQ(editor.focusWidget(), ipp_vv());
+    EXPECT_EQ(table()->currentRow(), 1);
+    EXPECT_TRUE(editor.isVisible());
+}
+
+TEST_F(Editor, TypingInTheTableMovesNoRow) {
+    write_list("a 1\r\nb 2\r\nc 3\r\n");
+    open();
+    click_row(1);
+    QTest::keyClicks(table(), QStringLiteral("cb"));
+    EXPECT_EQ(table()->currentRow(), 1);
+    click("Udalit");
+    EXPECT_EQ(rows(), (Rows{{u("b"), u("2")}, {u("c"), u("3")}}));
+}
+
+TEST_F(Editor, TheHighlightAlwaysShowsTheCurrentRow) {
+    write_list("a 1\r\nb 2\r\nc 3\r\n");
+    open();
+    const auto highlighted = [this] {
+        std::vector<int> shown;
+        for (const QTableWidgetItem* cell : table()->selectedItems())
+            if (cell->column() == 0) shown.push_back(cell->row());
+        return shown;
+    };
+    click_row(2);
+    // Below the rows, then a click with Ctrl that would take the highlight off its row.
+    const QPoint below(20, table()->viewport()->height() - 4);
+    ASSERT_FALSE(table()->indexAt(below).isValid());
+    for (const auto& [modifiers, at] : {std::pair{Qt::KeyboardModifiers{}, below},
+                                        std::pair{Qt::KeyboardModifiers{Qt::ControlModifier}, cell_centre(2)}}) {
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, modifiers, at);
+        EXPECT_EQ(table()->currentRow(), 2);
+        EXPECT_EQ(highlighted(), std::vector<int>{2});
+        EXPECT_TRUE(button("Udalit")->isEnabled());
+    }
+    // A drag from one row to another: wherever the current row ends, the highlight is there.
+    QTest::mousePress(table()->viewport(), Qt::LeftButton, {}, cell_centre(1));
+    QTest::mouseMove(table()->viewport(), cell_centre(3));
+    QTest::mouseRelease(table()->viewport(), Qt::LeftButton, {}, cell_centre(3));
+    EXPECT_EQ(highlighted(), std::vector<int>{table()->currentRow()});
+    click("Udalit");
+    EXPECT_EQ(editor_->used_rows(), 3);
+    EXPECT_EQ(highlighted(), std::vector<int>{table()->currentRow()});
+}
+
 // ---- save -----------------------------------------------------------------------
 
 TEST_F(Editor, SaveOrdersLongestFindTextFirstAndWritesTheTabLayout) {
@@ -575,23 +638,17 @@ private:
     bool set_ = false;
 };
 
-TEST_F(Editor, FailedSaveLeavesThePreviousListWhole) {
-    const std::string list = "// mine\r\na 1\r\nb 2\r\nc 3\r\nd 4\r\n";
-    write_list(list);
+TEST_F(Editor, AFolderThatTakesNoNewFilesStillHasItsListSaved) {
+    write_list("// mine\r\na 1\r\nbb 2\r\nccc 3\r\ndddd 4\r\n");
     Tzanver_redupr& editor = open();
-    add(u("e"), u("5"));
-    // The list file itself stays writable: only a save that writes beside it and renames
-    // keeps the old list when the folder refuses new files.
+    add(u("eeeee"), u("5"));
+    // The list file itself stays writable, so it is written in place.
     const ImmutableFolder locked(folder_.path());
     if (!locked.set()) GTEST_SKIP() << "this file system cannot mark a folder immutable";
-    click("save_spisok");
     click("Zakrit");
-    const auto shown = boxes();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].text, u("Cannot create file ") + list_path() + u("."));
-    EXPECT_TRUE(editor.isVisible());
-    EXPECT_EQ(list_bytes(), list);
-    EXPECT_EQ(editor.used_rows(), 6);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(list_bytes(), "eeeee\t\t\t\t\t5\r\ndddd\t\t\t\t\t4\r\nccc\t\t\t\t\t3\r\nbb\t\t\t\t\t2\r\na\t\t\t\t\t1\r\n");
 }
 #endif
 

@@ -1,6 +1,6 @@
 #pragma once
-// ZANVER_SCREENSHOT=FOLDER: the window pictures for the documentation. Once the window is
-// shown it saves main-window.png, runs the ipp conversion of the stored source and saves
+// The window pictures for the documentation. Once the window is shown it saves
+// main-window.png, runs the ipp conversion of the stored source and saves
 // main-window-busy.png part way, opens the ipp list editor and saves editor.png, then ends.
 #include <QString>
 

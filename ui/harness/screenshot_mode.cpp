@@ -1,4 +1,4 @@
-#include "ui/screenshot_mode.h"
+#include "ui/harness/screenshot_mode.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ui/event_gap_probe.h"
+#include "ui/harness/event_gap_probe.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Measures how long the event loop goes without turning: a timer notes each time it fires,
 // and the longest gap between two firings is the longest the window kept the user waiting.
-// Used by the window benchmark (ZANVER_BENCH_EVENT_GAPS=1).
+// Used by the window benchmark.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
