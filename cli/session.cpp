@@ -12,7 +12,7 @@ ExitStatus run_job(const Job& job, const std::string& list_path) {
         // Loaded before any run, so an unreadable list leaves every output untouched.
         zanver::load_spisok(conversion.Spisok_main, list_path);
     } catch (const zanver::FileError& error) {
-        report(zanver::error_box_text(error));
+        report(zanver::with_full_stop(error.what()));
         return exit_file_failed;
     }
     zanver::QuietHost host(job.debug);
@@ -21,7 +21,7 @@ ExitStatus run_job(const Job& job, const std::string& list_path) {
         try {
             zanver::convert(job.dialect, conversion, {file.source_path, file.ssl_path}, host);
         } catch (const zanver::FileError& error) {
-            report(zanver::error_box_text(error));
+            report(zanver::with_full_stop(error.what()));
             status = exit_file_failed;
             continue;
         }

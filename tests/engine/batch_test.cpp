@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "engine/batch.h"
-#include "engine/platform.h"
-#include "engine/text_ops.h"
 
 namespace zanver {
 namespace {
@@ -82,21 +80,39 @@ TEST(BatchCommandLine, ArgumentCount) {
 }
 
 TEST(BatchCommandLine, SourcePathAndOutputPath) {
-    const std::string typed[] = {"C:\\Scripts\\Door.IPP", "a.ipp", "Dir/Sub/A.RB", "\xD0\x94\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C.IPP", "NAME"};
-    for (const auto& source : typed) {
-        SCOPED_TRACE(source);
-        const BatchCommand command = examine_command_line({"/ipp", source});
-        // Windows file names ignore case, so the path may be lower-cased there; elsewhere
-        // that would name another file, so it is kept as typed.
-        const std::string expected = platform::paths_ignore_case ? text::lower_case(source) : source;
-        EXPECT_EQ(command.source_path, expected);
-        EXPECT_EQ(command.ssl_path, expected + ".ssl");
-    }
-#ifndef _WIN32
-    EXPECT_EQ(examine_command_line({"+ruby", "Dir/A.RB"}).source_path, "Dir/A.RB");
+    struct Case {
+        std::string typed;
+        std::string source_path;
+        std::string ssl_path;
+    };
+    const std::string door = "\xD0\x94\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C";  // Cyrillic letters stay as they are
+#ifdef _WIN32
+    // File names ignore case here, so the source path is lower-cased.
+    const Case cases[] = {
+        {"C:\\Scripts\\Door.IPP", "c:\\scripts\\door.ipp", "c:\\scripts\\door.ipp.ssl"},
+        {"a.ipp", "a.ipp", "a.ipp.ssl"},
+        {"Dir/Sub/A.RB", "dir/sub/a.rb", "dir/sub/a.rb.ssl"},
+        {door + ".IPP", door + ".ipp", door + ".ipp.ssl"},
+        {"NAME", "name", "name.ssl"},
+    };
 #else
-    EXPECT_EQ(examine_command_line({"+ruby", "Dir\\A.RB"}).source_path, "dir\\a.rb");
+    // Another case names another file here, so the source path stays as typed.
+    const Case cases[] = {
+        {"C:\\Scripts\\Door.IPP", "C:\\Scripts\\Door.IPP", "C:\\Scripts\\Door.IPP.ssl"},
+        {"a.ipp", "a.ipp", "a.ipp.ssl"},
+        {"Dir/Sub/A.RB", "Dir/Sub/A.RB", "Dir/Sub/A.RB.ssl"},
+        {door + ".IPP", door + ".IPP", door + ".IPP.ssl"},
+        {"NAME", "NAME", "NAME.ssl"},
+    };
 #endif
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (const char* dialect_switch : {"/ipp", "+ruby"}) {
+            const BatchCommand command = examine_command_line({dialect_switch, c.typed});
+            EXPECT_EQ(command.source_path, c.source_path);
+            EXPECT_EQ(command.ssl_path, c.ssl_path);
+        }
+    }
 }
 
 }  // namespace
