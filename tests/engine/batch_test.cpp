@@ -80,37 +80,31 @@ TEST(BatchCommandLine, ArgumentCount) {
 }
 
 TEST(BatchCommandLine, SourcePathAndOutputPath) {
+    // File names ignore case on Windows, so the source path is lower-cased there; elsewhere
+    // another case names another file, so the path stays as typed.
     struct Case {
         std::string typed;
-        std::string source_path;
-        std::string ssl_path;
+        std::string on_windows;
     };
     const std::string door = "\xD0\x94\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C";  // Cyrillic letters stay as they are
-#ifdef _WIN32
-    // File names ignore case here, so the source path is lower-cased.
     const Case cases[] = {
-        {"C:\\Scripts\\Door.IPP", "c:\\scripts\\door.ipp", "c:\\scripts\\door.ipp.ssl"},
-        {"a.ipp", "a.ipp", "a.ipp.ssl"},
-        {"Dir/Sub/A.RB", "dir/sub/a.rb", "dir/sub/a.rb.ssl"},
-        {door + ".IPP", door + ".ipp", door + ".ipp.ssl"},
-        {"NAME", "name", "name.ssl"},
+        {"C:\\Scripts\\Door.IPP", "c:\\scripts\\door.ipp"},
+        {"a.ipp", "a.ipp"},
+        {"Dir/Sub/A.RB", "dir/sub/a.rb"},
+        {door + ".IPP", door + ".ipp"},
+        {"NAME", "name"},
     };
-#else
-    // Another case names another file here, so the source path stays as typed.
-    const Case cases[] = {
-        {"C:\\Scripts\\Door.IPP", "C:\\Scripts\\Door.IPP", "C:\\Scripts\\Door.IPP.ssl"},
-        {"a.ipp", "a.ipp", "a.ipp.ssl"},
-        {"Dir/Sub/A.RB", "Dir/Sub/A.RB", "Dir/Sub/A.RB.ssl"},
-        {door + ".IPP", door + ".IPP", door + ".IPP.ssl"},
-        {"NAME", "NAME", "NAME.ssl"},
-    };
-#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+#ifdef _WIN32
+        const std::string& expected = c.on_windows;
+#else
+        const std::string& expected = c.typed;
+#endif
         for (const char* dialect_switch : {"/ipp", "+ruby"}) {
             const BatchCommand command = examine_command_line({dialect_switch, c.typed});
-            EXPECT_EQ(command.source_path, c.source_path);
-            EXPECT_EQ(command.ssl_path, c.ssl_path);
+            EXPECT_EQ(command.source_path, expected);
+            EXPECT_EQ(command.ssl_path, expected + ".ssl");
         }
     }
 }

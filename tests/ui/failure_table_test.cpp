@@ -62,28 +62,26 @@ const QByteArray ruby_source =
     "# door\r\nprocedure checkPartyMembersNearDoor;\r\nprocedure start;\r\n  op_display_msg(op_message_str(1, 2));\r\n";
 
 // Sources whose output is about `lines` times 30 bytes, and that output in full, as an
-// uncapped run writes it.
+// uncapped run writes it: `head`, then one line per number from 0 on.
+QByteArray numbered_lines(QByteArray head, const char* before, const char* after, int lines) {
+    for (int i = 0; i < lines; ++i) head += before + QByteArray::number(i) + after + "\r\n";
+    return head;
+}
 const QByteArray header =
     "#include \"..\\headers\\define.h\"\r\n#include \"..\\headers\\updatmap.h\"\r\n#include \"..\\headers\\command.h\"\r\n\r\n";
 QByteArray many_line_ipp(int lines) {
-    QByteArray source = "program big;\r\nVar\r\nfunction f;\r\n";
-    for (int i = 0; i < lines; ++i) source += "  display_msg('line " + QByteArray::number(i) + "');\r\n";
-    return source;
+    return numbered_lines("program big;\r\nVar\r\nfunction f;\r\n", "  display_msg('line ", "');", lines);
 }
 QByteArray many_line_ipp_output(int lines) {
-    QByteArray output = header + "/*\r\n*/\r\n\r\n// export variable\r\n\r\nfunction f;\r\n";
-    for (int i = 0; i < lines; ++i) output += "  display_msg(\"line " + QByteArray::number(i) + "\");\r\n";
-    return output;
+    return numbered_lines(header + "/*\r\n*/\r\n\r\n// export variable\r\n\r\nfunction f;\r\n",
+                          "  display_msg(\"line ", "\");", lines);
 }
 QByteArray many_line_ruby(int lines) {
-    QByteArray source = "# big\r\nprocedure checkPartyMembersNearDoor;\r\nprocedure start;\r\n";
-    for (int i = 0; i < lines; ++i) source += "  op_display_msg(op_message_str(1, " + QByteArray::number(i) + "));\r\n";
-    return source;
+    return numbered_lines("# big\r\nprocedure checkPartyMembersNearDoor;\r\nprocedure start;\r\n",
+                          "  op_display_msg(op_message_str(1, ", "));", lines);
 }
 QByteArray many_line_ruby_output(int lines) {
-    QByteArray output = header + "/*\r\n*/\r\n\r\nprocedure start;\r\n";
-    for (int i = 0; i < lines; ++i) output += "  display_msg(message_str(1, " + QByteArray::number(i) + "));\r\n";
-    return output;
+    return numbered_lines(header + "/*\r\n*/\r\n\r\nprocedure start;\r\n", "  display_msg(message_str(1, ", "));", lines);
 }
 
 // A stored value the new settings file would hold, so it outgrows any small cap.
