@@ -8,17 +8,17 @@
 namespace zanverc {
 
 std::string program_folder(const std::string& argv0) {
-    std::string folder = zanver::platform::executable_folder();
-    if (!folder.empty()) return folder;
+    const std::string folder = zanver::platform::executable_folder();
+    return folder.empty() ? start_path_folder(argv0) : folder;
+}
+
+std::string start_path_folder(const std::string& argv0) {
     const std::filesystem::path started_as = zanver::platform::to_fs_path(argv0);
     if (!started_as.has_parent_path()) return {};
     std::error_code error;
     const std::filesystem::path parent = std::filesystem::absolute(started_as.parent_path(), error);
     if (error) return {};
-    folder = zanver::platform::from_fs_path(parent);
-    if (!folder.empty() && folder.back() != zanver::platform::folder_separator)
-        folder += zanver::platform::folder_separator;
-    return folder;
+    return zanver::platform::with_trailing_separator(zanver::platform::from_fs_path(parent));
 }
 
 std::string list_file_path(const std::string& folder, const std::string& list_path, std::string_view list_name) {

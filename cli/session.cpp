@@ -32,7 +32,7 @@ ExitStatus run_job(const Job& job, const std::string& list_path) {
         // Loaded before any run, so an unreadable list leaves every output untouched.
         zanver::load_spisok(list, list_path);
     } catch (const zanver::FileError& error) {
-        report(zanver::error_box_text(error));
+        report(zanver::with_full_stop(error.what()));
         return exit_file_failed;
     }
     zanver::QuietHost host(job.debug);
@@ -49,7 +49,7 @@ ExitStatus run_job(const Job& job, const std::string& list_path) {
         } catch (const zanver::FileError& error) {
             // The reader of the pipe is gone: end as a filter does, without a word.
             if (file.to_standard_output && standard_output_reader_gone()) return exit_file_failed;
-            report(zanver::error_box_text(error));
+            report(zanver::with_full_stop(error.what()));
             run_report.file_failed();
             status = exit_file_failed;
             continue;

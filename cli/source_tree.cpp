@@ -98,7 +98,7 @@ bool expand_folders(Job& job) {
         }
         SourceTree tree = find_sources(file.source_path, source_extension(job.dialect));
         for (const std::string& folder : tree.unreadable_folders) {
-            report(zanver::error_box_text(zanver::FileError(zanver::FileFailure::cannot_open, folder)));
+            report(zanver::with_full_stop(zanver::FileError(zanver::FileFailure::cannot_open, folder).what()));
             all_listed = false;
         }
         for (std::string& source : tree.sources) {

@@ -29,13 +29,10 @@ FileError::FileError(FileFailure failure, std::string file_name)
 
 const char* FileError::message_template() const noexcept { return template_of(failure_); }
 
-std::string error_box_text(const std::string& message) {
-    std::string text = message;
-    if (text.empty() || static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
-        text += '.';
+std::string with_full_stop(std::string_view message) {
+    std::string text(message);
+    if (text.empty() || static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) text += '.';
     return text;
 }
-
-std::string error_box_text(const FileError& error) { return error_box_text(std::string(error.what())); }
 
 }  // namespace zanver

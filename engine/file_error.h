@@ -2,6 +2,7 @@
 // The one failure type of the program: a file that could not be read or written.
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace zanver {
 
@@ -27,12 +28,11 @@ private:
     std::string file_name_;
 };
 
-// The message with the file name filled in: what the error box and zanverc print.
+// The message with the file name filled in.
 std::string error_message(FileFailure failure, const std::string& file_name);
 
-// The error box text: the message, plus a full stop unless it already ends in a
-// byte that sorts at or before '.'.
-std::string error_box_text(const std::string& message);
-std::string error_box_text(const FileError& error);
+// A message as the user reads it, from the window and from zanverc alike: with a full
+// stop added unless it already ends in a byte that sorts at or before '.'.
+std::string with_full_stop(std::string_view message);
 
 }  // namespace zanver

@@ -6,7 +6,7 @@
 
 namespace zanver {
 
-PatternSet::PatternSet(const std::vector<std::string_view>& patterns) {
+PatternSet::PatternSet(const std::vector<std::string_view>& patterns, std::size_t table_cells) {
     // Build the trie with growable child lists, then lay it out flat.
     std::vector<std::vector<std::pair<unsigned char, std::int32_t>>> children(1);
     std::vector<std::vector<std::int32_t>> ends(1);
@@ -66,7 +66,7 @@ PatternSet::PatternSet(const std::vector<std::string_view>& patterns) {
         }
     }
     seen_.assign(nodes_.size(), 0);
-    build_table();
+    build_table(table_cells);
 
     may_begin_.assign(65536 / 64, 0);
     const auto mark = [this](unsigned pair) { may_begin_[pair >> 6] |= std::uint64_t{1} << (pair & 63); };
@@ -81,14 +81,12 @@ PatternSet::PatternSet(const std::vector<std::string_view>& patterns) {
     }
 }
 
-void PatternSet::build_table() {
-    // Cells past this many (32 MB of table) cost more to build than the scans save.
-    constexpr std::size_t cell_limit = std::size_t{1} << 23;
+void PatternSet::build_table(std::size_t table_cells) {
     std::fill(std::begin(class_of_), std::end(class_of_), std::uint16_t{0});
     class_count_ = 1;  // class 0: every byte that occurs in no pattern
     for (const Edge& edge : edges_)
         if (class_of_[edge.byte] == 0) class_of_[edge.byte] = static_cast<std::uint16_t>(class_count_++);
-    if (nodes_.size() > cell_limit / class_count_) {
+    if (nodes_.size() > table_cells / class_count_) {
         class_count_ = 0;
         return;
     }

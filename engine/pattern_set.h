@@ -11,13 +11,20 @@ namespace zanver {
 
 class PatternSet {
 public:
+    // Cells past this many (32 MB of table) cost more to build than the scans save.
+    static constexpr std::size_t default_table_cells = std::size_t{1} << 23;
+
     PatternSet() = default;
-    // Pattern i of the result is patterns[i]; empty patterns never occur.
-    explicit PatternSet(const std::vector<std::string_view>& patterns);
+    // Pattern i of the result is patterns[i]; empty patterns never occur. The scan goes
+    // through a full transition table when that needs at most `table_cells` cells, and
+    // follows the automaton's edges and fail links otherwise.
+    explicit PatternSet(const std::vector<std::string_view>& patterns, std::size_t table_cells = default_table_cells);
 
     bool empty() const noexcept { return pattern_count_ == 0; }
     // The length of the longest pattern.
     std::size_t longest() const noexcept { return longest_; }
+    // Whether scans go through the transition table.
+    bool has_table() const noexcept { return !table_.empty(); }
 
     // Calls `found(pattern_index)` once for every distinct pattern that occurs in `text`
     // (identical patterns are reported under each of their indices), in no set order.
@@ -27,7 +34,7 @@ public:
 private:
     std::int32_t step(std::int32_t state, unsigned char byte) const noexcept;
     void report(std::int32_t node, auto&& found) const;
-    void build_table();
+    void build_table(std::size_t table_cells);
 
     struct Node {
         std::uint32_t edges_begin = 0;  // this node's edges in edges_, sorted by byte

@@ -13,6 +13,11 @@
 
 namespace zanver::platform {
 
+std::string with_trailing_separator(std::string folder) {
+    if (!folder.empty() && folder.back() != '/' && folder.back() != folder_separator) folder += folder_separator;
+    return folder;
+}
+
 std::filesystem::path to_fs_path(const std::string& name) {
 #ifdef _WIN32
     return std::filesystem::path(std::u8string(name.begin(), name.end()));
@@ -151,10 +156,7 @@ std::string executable_folder() {
     exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
 #endif
-    std::string folder = from_fs_path(exe.parent_path());
-    if (folder.empty()) return {};
-    if (folder.back() != folder_separator) folder += folder_separator;
-    return folder;
+    return with_trailing_separator(from_fs_path(exe.parent_path()));
 }
 
 }  // namespace zanver::platform

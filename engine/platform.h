@@ -26,6 +26,10 @@ constexpr char folder_separator =
     '/';
 #endif
 
+// `folder` followed by a separator: unchanged when it is empty (the current folder) or
+// already ends in one ('/' counts on every system, a backslash on Windows too).
+std::string with_trailing_separator(std::string folder);
+
 // A path as the program keeps it (bytes, UTF-8 on Windows) to one the file system takes.
 std::filesystem::path to_fs_path(const std::string& name);
 std::string from_fs_path(const std::filesystem::path& path);

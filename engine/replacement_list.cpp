@@ -9,8 +9,7 @@
 
 namespace zanver {
 
-
-void ReplacementList::assign(std::vector<Entry> entries) {
+void ReplacementList::assign(std::vector<Entry> entries, std::size_t table_cells) {
     entries_ = std::move(entries);
     users_.clear();
     std::vector<std::string_view> finds;
@@ -25,7 +24,7 @@ void ReplacementList::assign(std::vector<Entry> entries) {
         }
         users_[it->second].push_back(i);
     }
-    patterns_ = PatternSet(finds);
+    patterns_ = PatternSet(finds, table_cells);
 }
 
 namespace {
@@ -38,8 +37,9 @@ struct Change {
     std::size_t end = 0;
 };
 
-// Replaces every occurrence of `find`, left to right, going on right after each one in
-// the line as it was (so inserted text is never searched again), as `replace_all` does.
+// Replaces every occurrence of `find`, left to right. The search goes on right after each
+// inserted text and never looks into it, which is going on right after the replaced
+// occurrence in the line as it was, so the new line is built in one pass.
 Change replace_every(std::string& line, std::string_view find, std::string_view with, std::string& scratch) {
     const std::string_view old_line = line;
     std::size_t found = old_line.find(find);

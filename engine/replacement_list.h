@@ -16,13 +16,14 @@ public:
     ReplacementList() = default;
     explicit ReplacementList(std::vector<Entry> entries) { assign(std::move(entries)); }
 
-    void assign(std::vector<Entry> entries);
+    // `table_cells`: how large the find texts' transition table may grow (see PatternSet).
+    void assign(std::vector<Entry> entries, std::size_t table_cells = PatternSet::default_table_cells);
     void clear() { assign({}); }
 
     const std::vector<Entry>& entries() const noexcept { return entries_; }
     std::size_t size() const noexcept { return entries_.size(); }
-    // Table rows in use, the heading row included.
-    std::size_t used_rows() const noexcept { return entries_.size() + 1; }
+    // Whether the scan for find texts goes through the transition table.
+    bool scans_by_table() const noexcept { return patterns_.has_table(); }
 
     // Applies every entry to the line, in row order, each to the line as the entries
     // before it left it. Only entries whose find text occurs in the line are tried; after

@@ -20,7 +20,8 @@ std::string format_entry_line(const Entry& entry);
 TextBuffer format_spisok(const std::vector<Entry>& entries);
 
 // Orders entries longest find text first, by the editor's quick sort over the keys
-// 1000 - (length + 1); entries of equal length end where that exact procedure leaves them.
+// 1000 - (length + 1). The sort is not stable: entries of equal length end where its
+// partitioning leaves them, and lists saved before keep that order.
 void sort_spisok(std::vector<Entry>& entries);
 
 // The quick sort itself, over keys[lo..hi], swapping entries[i] along with keys[i].

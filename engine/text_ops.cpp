@@ -31,8 +31,6 @@ void insert(std::string& line, std::string_view what, std::ptrdiff_t at) {
     line.insert(static_cast<std::size_t>(at - 1), what);
 }
 
-bool equal(std::string_view a, std::string_view b) { return a == b; }
-
 bool begins_with(std::string_view line, std::string_view prefix) {
     return line.substr(0, prefix.size()) == prefix;
 }

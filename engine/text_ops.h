@@ -20,7 +20,6 @@ void erase(std::string& line, std::ptrdiff_t at, std::ptrdiff_t count);
 // Inserts `what` before 1-based `at`; at <= 0 inserts at the front, past the end appends.
 void insert(std::string& line, std::string_view what, std::ptrdiff_t at);
 
-bool equal(std::string_view a, std::string_view b);
 bool begins_with(std::string_view line, std::string_view prefix);
 bool contains(std::string_view line, std::string_view what);
 

@@ -2,7 +2,7 @@
 // the separator "\n#@#\n", then the text the list is applied to (any bytes, one line).
 // The reader must agree with a plain reading of the entry line format, the written
 // layout must read back to the same entries, and ReplacementList::apply must give what
-// the literal algorithm gives: per entry, pos_from / delete / insert with texts cut to
+// the literal algorithm gives: per entry, position from a start / delete / insert with texts cut to
 // 255 characters, going on right after each inserted text.
 #include <algorithm>
 #include <cstddef>
@@ -157,13 +157,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& entry : entries) {
         std::string line(text);
         std::string expected(text);
-        const std::size_t count = zanver::replace_all(line, entry);
-        check(count == ref_replace_all(expected, entry), "replace_all counts like the literal algorithm");
-        check(line == expected, "replace_all equals the literal algorithm");
+        zanver::ReplacementList(std::vector<Entry>{entry}).apply(line);
+        ref_replace_all(expected, entry);
+        check(line == expected, "one entry equals the literal algorithm");
     }
     zanver::ReplacementList list(entries);
-    check(list.size() == entries.size() && list.used_rows() == entries.size() + 1, "used rows are entries + 1");
+    check(list.size() == entries.size(), "the list holds every entry");
     check_apply(list, entries, text);
+    // The scan that large lists take, without the transition table.
+    zanver::ReplacementList untabled;
+    untabled.assign(entries, 0);
+    check(!untabled.scans_by_table(), "no transition table with no cells to spare");
+    check_apply(untabled, entries, text);
 
     // Loading a shorter list after a longer one leaves only the shorter list's entries.
     const std::vector<Entry> tail(entries.begin() + static_cast<std::ptrdiff_t>(entries.size() / 2), entries.end());

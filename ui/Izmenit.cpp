@@ -111,10 +111,7 @@ QPushButton* make_button(QWidget* parent, const char* name, const char* caption,
 
 Tzanver_redupr::Tzanver_redupr(QWidget* parent, Dialect dialect, const QString& program_folder)
     : QDialog(parent), dialect_(dialect) {
-    QString folder = program_folder;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('/');
-    list_file_path_ = folder + QString::fromLatin1(list_file_name(dialect_).data(),
+    list_file_path_ = with_trailing_separator(program_folder) + QString::fromLatin1(list_file_name(dialect_).data(),
                                                    static_cast<qsizetype>(list_file_name(dialect_).size()));
     list_file_name_ = to_engine_path(list_file_path_);
     build_form();

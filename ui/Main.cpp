@@ -43,13 +43,8 @@ const char* const busy_text = "...я не висю, я медленно дума
 const QColor contact_purple(0x80, 0x00, 0x80);
 const QColor contact_green(0x00, 0x80, 0x00);
 
-QString with_separator(QString folder) {
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QDir::separator())) folder += QDir::separator();
-    return folder;
-}
-
 QString default_program_folder() {
-    return with_separator(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+    return with_trailing_separator(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
 }
 
 QStringList picker_filters() {
@@ -109,7 +104,7 @@ Tzanver_main::~Tzanver_main() {
     closing_ = true;  // widgets losing focus while they go are no "leave"
 }
 
-void Tzanver_main::setProgramFolder(const QString& folder) { program_folder_ = with_separator(folder); }
+void Tzanver_main::setProgramFolder(const QString& folder) { program_folder_ = with_trailing_separator(folder); }
 
 void Tzanver_main::setCommandLine(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
 
@@ -214,8 +209,7 @@ void Tzanver_main::run_conversion(Dialect dialect) {
 
 void Tzanver_main::edit_list(Dialect dialect) {
     save_paths();
-    dialect_ = dialect;
-    show_redupr(this, dialect_, program_folder_);
+    show_redupr(this, dialect, program_folder_);
 }
 
 // --- file picker and dropped files ---
@@ -238,7 +232,7 @@ void Tzanver_main::take_file(const QString& file) {
     const QString full = QDir::toNativeSeparators(info.absoluteFilePath());
     ui_->source_path->setText(full);
     ui_->ssl_path->setText(full + QStringLiteral(".ssl"));
-    ui_->work_path->setText(with_separator(QDir::toNativeSeparators(info.absolutePath())));
+    ui_->work_path->setText(with_trailing_separator(QDir::toNativeSeparators(info.absolutePath())));
 }
 
 void Tzanver_main::dragEnterEvent(QDragEnterEvent* event) {

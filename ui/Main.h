@@ -100,7 +100,6 @@ private:
 
     std::unique_ptr<::Ui::Tzanver_main> ui_;
     Conversion conversion_;          // buffers, header template and active list (Spisok_main)
-    Dialect dialect_ = Dialect::ipp;  // dialect switch: which list the editor opens
     QString program_folder_;
     std::vector<std::string> arguments_;
     QString last_picked_;             // the file the picker proposes next time

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "engine/platform.h"
+
 namespace zanver::ui {
 
 std::string to_engine_path(const QString& path) {
@@ -18,6 +20,10 @@ QString from_engine_path(const std::string& path) {
 #else
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 #endif
+}
+
+QString with_trailing_separator(const QString& folder) {
+    return from_engine_path(platform::with_trailing_separator(to_engine_path(folder)));
 }
 
 }  // namespace zanver::ui

@@ -9,4 +9,7 @@ namespace zanver::ui {
 std::string to_engine_path(const QString& path);
 QString from_engine_path(const std::string& path);
 
+// `folder` followed by a separator, by the engine's rule (platform::with_trailing_separator).
+QString with_trailing_separator(const QString& folder);
+
 }  // namespace zanver::ui

@@ -1,7 +1,5 @@
 #include "ui/message_box.h"
 
-#include "ui/engine_path.h"
-
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -36,8 +34,9 @@ QString application_title() {
 }
 
 void MessageBox::error(QWidget* parent, const QString& message) {
-    QString text = message;
-    if (text.isEmpty() || text.back() > QLatin1Char('.')) text += QLatin1Char('.');
+    // The full stop goes on by the rule zanverc prints its messages by; any character past
+    // ASCII ends in a byte above '.' in UTF-8, as it sorts after '.' here.
+    const QString text = QString::fromStdString(with_full_stop(message.toStdString()));
     if (record(Kind::error, text)) return;
     QMessageBox box(QMessageBox::Critical, application_title(), text, QMessageBox::Ok, parent);
     box.exec();

@@ -19,7 +19,8 @@ public:
     };
 
     // The standard error box: stop icon, the application title as caption, one OK button.
-    // `message` gets a full stop unless it already ends in a character at or before '.'.
+    // `message` gets a full stop unless it already ends in a character at or before '.'
+    // (with_full_stop).
     static void error(QWidget* parent, const QString& message);
     static void error(QWidget* parent, const FileError& failure);
     // The plain box: no icon, word-wrapped text, OK pressed by Enter and Esc, centred on the screen.

@@ -2,25 +2,17 @@
 
 #include <cstddef>
 
+#include "engine/text_buffer.h"
+#include "engine/text_ops.h"
+
 namespace zanver::ui::profile {
 
 namespace {
 
 constexpr std::size_t none = std::string_view::npos;
 
-// CR LF, a lone LF and a lone CR each end a line; a final line break opens no further line.
-std::vector<std::string> split_lines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
-    return lines;
-}
+// Lines as every text file of the program is read.
+std::vector<std::string> split_lines(std::string_view text) { return TextBuffer::from_bytes(text).lines(); }
 
 std::string_view trim(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -29,13 +21,8 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-    return true;
+    return a.size() == b.size() && text::lower_case(a) == text::lower_case(b);
 }
 
 struct ParsedLine {

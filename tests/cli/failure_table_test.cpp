@@ -72,6 +72,7 @@ struct FailureCase {
     std::vector<std::string> absent;  // still not there after the run
     std::size_t file_size_limit = 0;  // a cap on every file zanverc writes, 0 for none
     std::function<void(const Sandbox&)> check = nullptr;  // what else the row looks at
+    std::vector<std::string> written = {};  // what may appear in the work folder; nothing else does
 };
 
 // The files every row starts from; each row adds or takes away what it is about.
@@ -93,6 +94,7 @@ std::function<void(const Sandbox&)> partial_output(const std::string& name, std:
     return [=](const Sandbox& box) {
         const std::string written = box.read(name);
         const std::string whole = many_line_output(lines);
+        EXPECT_GT(written.size(), 0u) << "nothing reached the output";
         EXPECT_LE(written.size(), cap);
         EXPECT_LT(written.size(), whole.size());
         EXPECT_EQ(written, whole.substr(0, written.size()));
@@ -156,6 +158,13 @@ const std::vector<FailureCase>& failure_cases() {
          1,
          {"door.rb.ssl", "{program}ippmain.txt"},
          {"{program}rubymain.txt"}},
+        {"program folder's ipp list missing, no output from before",
+         [](const Sandbox& box) { fs::remove(box.program_folder() / "ippmain.txt"); },
+         {"/ipp", "demo.ipp"},
+         "Cannot open file {program}ippmain.txt.",
+         1,
+         {"demo.ipp", "{program}rubymain.txt"},
+         {"demo.ipp.ssl"}},
         {"list file option names a missing file, several sources",
          [](const Sandbox& box) { old_output(box, "demo.ipp.ssl"); },
          {"--ipp", "--list", "no/such.txt", "demo.ipp", "door.rb"},
@@ -192,7 +201,8 @@ const std::vector<FailureCase>& failure_cases() {
          {"big.ipp", "{program}ippmain.txt"},
          {},
          64 << 10,
-         partial_output("big.ipp.ssl", big_lines, 64 << 10)},
+         partial_output("big.ipp.ssl", big_lines, 64 << 10),
+         {"big.ipp.ssl"}},
         {"write fails on closing: a small output over a smaller cap, over an old output",
          [](const Sandbox& box) {
              box.write("small.ipp", many_line_source(small_lines));
@@ -216,7 +226,8 @@ const std::vector<FailureCase>& failure_cases() {
          [](const Sandbox& box) {
              partial_output("big.ipp.ssl", big_lines, 64 << 10)(box);
              EXPECT_EQ(box.read("demo.ipp.ssl"), ipp_expected());
-         }},
+         },
+         {"big.ipp.ssl", "demo.ipp.ssl"}},
     };
     return cases;
 }
@@ -229,6 +240,10 @@ TEST(FailureTable, EachFailureIsReportedAndLosesNothing) {
         if (row.prepare) row.prepare(box);
         std::vector<std::string> before;
         for (const std::string& path : row.kept) before.push_back(snapshot(box, resolve(box, path)));
+        std::vector<std::string> files_after = box.work_files();
+        files_after.insert(files_after.end(), row.written.begin(), row.written.end());
+        std::sort(files_after.begin(), files_after.end());
+        files_after.erase(std::unique(files_after.begin(), files_after.end()), files_after.end());
 
         const ProcessResult result = run_process(box.zanverc(), row.arguments, box.work_folder(), 0,
                                                  row.file_size_limit);
@@ -240,6 +255,7 @@ TEST(FailureTable, EachFailureIsReportedAndLosesNothing) {
             EXPECT_EQ(snapshot(box, resolve(box, row.kept[i])), before[i]) << row.kept[i] << " changed";
         for (const std::string& path : row.absent)
             EXPECT_FALSE(fs::exists(box.at(resolve(box, path)))) << path << " appeared";
+        EXPECT_EQ(box.work_files(), files_after) << "something else appeared in the work folder";
         if (row.check) row.check(box);
     }
 }

@@ -86,22 +86,30 @@ TEST(LongForm, ListOptionReplacesTheProgramFoldersList) {
 }
 
 TEST(LongForm, VerboseWritesOneLinePerConvertedFileOnStderr) {
-    Sandbox box;
-    box.write("demo.ipp", ipp_source());
-    box.write("empty.ipp", "");
+    for (const char* verbose : {"-v", "--verbose"}) {
+        SCOPED_TRACE(verbose);
+        Sandbox box;
+        box.write("demo.ipp", ipp_source());
+        box.write("empty.ipp", "");
 
-    const ProcessResult result = box.run({"-v", "--ipp", "demo.ipp", "gone.ipp", "empty.ipp"});
+        const ProcessResult result = box.run({verbose, "--ipp", "demo.ipp", "gone.ipp", "empty.ipp"});
 
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "demo.ipp -> demo.ipp.ssl: read " + std::to_string(ipp_source_lines) + ", written " +
-                              std::to_string(ipp_output_lines) + ", marked " + std::to_string(ipp_marked_lines) +
-                              "\n"
-                              "zanverc: Cannot open file gone.ipp.\n"
-                              "empty.ipp -> empty.ipp.ssl: read 0, written 4, marked 0\n"
-                              "total: 2 of 3 files converted, read " +
-                              std::to_string(ipp_source_lines) + ", written " + std::to_string(ipp_output_lines + 4) +
-                              ", marked " + std::to_string(ipp_marked_lines) + "\n");
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "demo.ipp -> demo.ipp.ssl: read " + std::to_string(ipp_source_lines) + ", written " +
+                                  std::to_string(ipp_output_lines) + ", marked " + std::to_string(ipp_marked_lines) +
+                                  "
+"
+                                  "zanverc: Cannot open file gone.ipp.
+"
+                                  "empty.ipp -> empty.ipp.ssl: read 0, written 4, marked 0
+"
+                                  "total: 2 of 3 files converted, read " +
+                                  std::to_string(ipp_source_lines) + ", written " +
+                                  std::to_string(ipp_output_lines + 4) + ", marked " +
+                                  std::to_string(ipp_marked_lines) + "
+");
+    }
 }
 
 TEST(LongForm, DoubleDashEndsTheOptions) {

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "engine/batch.h"
-#include "engine/platform.h"
-#include "engine/text_ops.h"
 
 namespace zanver {
 namespace {
@@ -82,21 +80,33 @@ TEST(BatchCommandLine, ArgumentCount) {
 }
 
 TEST(BatchCommandLine, SourcePathAndOutputPath) {
-    const std::string typed[] = {"C:\\Scripts\\Door.IPP", "a.ipp", "Dir/Sub/A.RB", "\xD0\x94\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C.IPP", "NAME"};
-    for (const auto& source : typed) {
-        SCOPED_TRACE(source);
-        const BatchCommand command = examine_command_line({"/ipp", source});
-        // Windows file names ignore case, so the path may be lower-cased there; elsewhere
-        // that would name another file, so it is kept as typed.
-        const std::string expected = platform::paths_ignore_case ? text::lower_case(source) : source;
-        EXPECT_EQ(command.source_path, expected);
-        EXPECT_EQ(command.ssl_path, expected + ".ssl");
-    }
-#ifndef _WIN32
-    EXPECT_EQ(examine_command_line({"+ruby", "Dir/A.RB"}).source_path, "Dir/A.RB");
+    // File names ignore case on Windows, so the source path is lower-cased there; elsewhere
+    // another case names another file, so the path stays as typed.
+    struct Case {
+        std::string typed;
+        std::string on_windows;
+    };
+    const std::string door = "\xD0\x94\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C";  // Cyrillic letters stay as they are
+    const Case cases[] = {
+        {"C:\\Scripts\\Door.IPP", "c:\\scripts\\door.ipp"},
+        {"a.ipp", "a.ipp"},
+        {"Dir/Sub/A.RB", "dir/sub/a.rb"},
+        {door + ".IPP", door + ".ipp"},
+        {"NAME", "name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+#ifdef _WIN32
+        const std::string& expected = c.on_windows;
 #else
-    EXPECT_EQ(examine_command_line({"+ruby", "Dir\\A.RB"}).source_path, "dir\\a.rb");
+        const std::string& expected = c.typed;
 #endif
+        for (const char* dialect_switch : {"/ipp", "+ruby"}) {
+            const BatchCommand command = examine_command_line({dialect_switch, c.typed});
+            EXPECT_EQ(command.source_path, expected);
+            EXPECT_EQ(command.ssl_path, expected + ".ssl");
+        }
+    }
 }
 
 }  // namespace

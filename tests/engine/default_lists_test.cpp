@@ -48,44 +48,31 @@ TEST(DefaultLists, ParseToUsableEntries) {
     }
 }
 
-TEST(DefaultLists, RepairWhatTheIppPassLeavesBehind) {
-    ReplacementList list;
-    load_spisok(list, source_file("data/ippmain.txt"));
+// What each dialect's pass leaves behind, as its own list repairs it.
+TEST(DefaultLists, RepairWhatThePassesLeaveBehind) {
+    ReplacementList ipp_list;
+    load_spisok(ipp_list, source_file("data/ippmain.txt"));
+    ReplacementList ruby_list;
+    load_spisok(ruby_list, source_file("data/rubymain.txt"));
     struct Case {
+        const ReplacementList& list;
         const char* line;
         const char* result;
     };
     const Case cases[] = {
-        {"if x == 1 then y :== 2;", "if x == 1 then y := 2;"},
-        {"if x ==== 1 then", "if x == 1 then"},
-        {"if x !== 1 then", "if x != 1 then"},
-        {"if x <> 1 then", "if x != 1 then"},
-        {"function f", "procedure f"},
-        {"DebugPrint(\"x\");", "debug_msg(\"x\");"},
+        {ipp_list, "if x == 1 then y :== 2;", "if x == 1 then y := 2;"},
+        {ipp_list, "if x ==== 1 then", "if x == 1 then"},
+        {ipp_list, "if x !== 1 then", "if x != 1 then"},
+        {ipp_list, "if x <> 1 then", "if x != 1 then"},
+        {ipp_list, "function f", "procedure f"},
+        {ipp_list, "DebugPrint(\"x\");", "debug_msg(\"x\");"},
+        {ruby_list, "f(a,op_b,op_c)", "f(a,b,c)"},
+        {ruby_list, "if (a != nil) && (b == 1) || !(c) then", "if (a != 0) and (b == 1) or not(c) then"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         std::string line = c.line;
-        list.apply(line);
-        EXPECT_EQ(line, c.result);
-    }
-}
-
-TEST(DefaultLists, RepairWhatTheRubyPassLeavesBehind) {
-    ReplacementList list;
-    load_spisok(list, source_file("data/rubymain.txt"));
-    struct Case {
-        const char* line;
-        const char* result;
-    };
-    const Case cases[] = {
-        {"f(a,op_b,op_c)", "f(a,b,c)"},
-        {"if (a != nil) && (b == 1) || !(c) then", "if (a != 0) and (b == 1) or not(c) then"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        std::string line = c.line;
-        list.apply(line);
+        c.list.apply(line);
         EXPECT_EQ(line, c.result);
     }
 }

@@ -1,4 +1,4 @@
-// File failure messages and the error box text with its full-stop rule.
+// File failure messages and the full stop the user reads them with.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,10 +34,10 @@ TEST(FileError, MessagesNameTheFileAsGiven) {
     EXPECT_STREQ(FileError(FileFailure::unable_to_write, "x").message_template(), "Unable to write to %s");
 }
 
-TEST(FileError, BoxTextAddsAFullStopUnlessTheLastByteSortsAtOrBeforeIt) {
+TEST(FileError, AFullStopGoesOnUnlessTheLastByteSortsAtOrBeforeIt) {
     struct Case {
         std::string message;
-        std::string box;
+        std::string shown;
     };
     const Case cases[] = {
         {"Cannot open file a.txt", "Cannot open file a.txt."},
@@ -56,10 +56,11 @@ TEST(FileError, BoxTextAddsAFullStopUnlessTheLastByteSortsAtOrBeforeIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(error_box_text(c.message), c.box);
+        EXPECT_EQ(with_full_stop(c.message), c.shown);
     }
-    EXPECT_EQ(error_box_text(FileError(FileFailure::cannot_create, "out.ssl")), "Cannot create file out.ssl.");
-    EXPECT_EQ(error_box_text(FileError(FileFailure::unable_to_write, "dir/.")), "Unable to write to dir/.");
+    EXPECT_EQ(with_full_stop(""), ".");
+    EXPECT_EQ(with_full_stop(FileError(FileFailure::cannot_create, "out.ssl").what()), "Cannot create file out.ssl.");
+    EXPECT_EQ(with_full_stop(FileError(FileFailure::unable_to_write, "dir/.").what()), "Unable to write to dir/.");
 }
 
 }  // namespace

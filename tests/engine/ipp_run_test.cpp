@@ -6,20 +6,14 @@
 
 #include "engine/file_error.h"
 #include "engine/run.h"
+#include "source_case.h"
 #include "test_support.h"
 
 namespace zanver {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-struct SourceCase {
-    const char* name;
-    Lines source;
-    Lines output;  // after the header
-    std::vector<Entry> list = {};
-    bool debug = false;
-};
+using test::Lines;
+using test::SourceCase;
 
 const Lines routines_head = {"*/", "", "// export variable", ""};
 
@@ -35,7 +29,7 @@ TEST(IppRun, Sources) {
         {"one line is never examined", {"Var"}, {}},
         {"a first line \"Var\" opens nothing", {"Var", "x: integer;", "function f;", "x;"}, {}},
         {"no Var: only the final empty line", {"program p;", "function f;", "begin", "  x:=1;", "end;", "begin", "end."}, {""}},
-        {"no Var in debug mode: steps 5 and 10 still act",
+        {"no Var in debug mode: the debug lines and the closing empty line still go out",
          {"program p;", "function f;", "begin", "  x:=1;", "end;", "begin", "end."},
          {"begin", "*/", ""},
          {},
@@ -93,10 +87,7 @@ TEST(IppRun, Sources) {
          concat({{"/*", "variable  v;"}, routines_head, {"function f", "begin", "  x  := '  ';", "end;", ""}}),
          {{"Q", "'\t'"}}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(test::converted_body(Dialect::ipp, c.source, c.list, c.debug), c.output);
-    }
+    test::expect_outputs(Dialect::ipp, cases);
 }
 
 TEST(IppRun, LineEndsOfTheSourceDoNotMatter) {
@@ -174,36 +165,30 @@ TEST(IppRun, MissingSourceRaisesCannotOpenAndLeavesTheOutputAlone) {
     EXPECT_FALSE(std::filesystem::exists(paths.ssl_path));
 }
 
-TEST(IppRun, OutputThatCannotBeCreatedRaisesCannotCreate) {
+TEST(IppRun, OutputThatCannotBeCreatedOrWrittenRaisesItsFailure) {
     test::TempFolder folder;
-    const RunPaths paths{folder.file("a.ipp"), folder.file("no-folder") + "/a.ipp.ssl"};
-    test::write_bytes(paths.source_path, "p\r\nbegin\r\nend.\r\n");
-    Conversion conversion;
-    QuietHost host;
-    try {
-        ipp_to_bis(conversion, paths, host);
-        FAIL() << "no FileError";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.failure(), FileFailure::cannot_create);
-        EXPECT_EQ(error.file_name(), paths.ssl_path);
-        EXPECT_EQ(std::string(error.what()), "Cannot create file " + paths.ssl_path);
-    }
-}
-
-
-TEST(IppRun, OutputThatCannotBeWrittenRaisesUnableToWrite) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no device that refuses writes";
-    test::TempFolder folder;
-    const RunPaths paths{folder.file("a.ipp"), "/dev/full"};
-    test::write_bytes(paths.source_path, "p\r\nbegin\r\nend.\r\n");
-    Conversion conversion;
-    QuietHost host;
-    try {
-        ipp_to_bis(conversion, paths, host);
-        FAIL() << "no FileError";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.failure(), FileFailure::unable_to_write);
-        EXPECT_EQ(std::string(error.what()), "Unable to write to /dev/full");
+    struct Case {
+        std::string ssl_path;
+        FileFailure failure;
+        std::string message;
+    };
+    std::vector<Case> cases = {{folder.file("no-folder") + "/a.ipp.ssl", FileFailure::cannot_create, "Cannot create file "}};
+    // A device that refuses every write, where the system has one.
+    if (std::filesystem::exists("/dev/full")) cases.push_back({"/dev/full", FileFailure::unable_to_write, "Unable to write to "});
+    const std::string source = folder.file("a.ipp");
+    test::write_bytes(source, "p\r\nbegin\r\nend.\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ssl_path);
+        Conversion conversion;
+        QuietHost host;
+        try {
+            ipp_to_bis(conversion, {source, c.ssl_path}, host);
+            ADD_FAILURE() << "no FileError";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.failure(), c.failure);
+            EXPECT_EQ(error.file_name(), c.ssl_path);
+            EXPECT_EQ(std::string(error.what()), c.message + c.ssl_path);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // apply_spisok: every entry in row order, each on the line the entries before it left.
 // ReplacementList::apply only tries the entries whose find text occurs in the line, so it
-// is checked here against a plain form written step by step from the list rules.
+// is checked here against the plain form written step by step from the list rules, with
+// the find texts' transition table and without it.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,63 +10,14 @@
 
 #include "engine/replacement_list.h"
 #include "engine/spisok.h"
+#include "plain_substitution.h"
 #include "test_support.h"
 
 namespace zanver {
 namespace {
 
-// ---- The plain form: pos_from, delete, insert, one entry after the other. ----
-
-// 1-based position of the pattern at or after `from`, or 0.
-std::ptrdiff_t plain_pos_from(const std::string& pattern, const std::string& line, std::ptrdiff_t from) {
-    if (from == 0) from = 1;
-    const auto length = static_cast<std::ptrdiff_t>(line.size());
-    const auto width = static_cast<std::ptrdiff_t>(pattern.size());
-    if (line.empty() || pattern.empty() || length < width || length < from) return 0;
-    for (std::ptrdiff_t p = from; p + width - 1 <= length; ++p) {
-        bool same = true;
-        for (std::ptrdiff_t k = 0; k < width && same; ++k)
-            same = line[static_cast<std::size_t>(p - 1 + k)] == pattern[static_cast<std::size_t>(k)];
-        if (same) return p;
-    }
-    return 0;
-}
-
-void plain_delete(std::string& line, std::ptrdiff_t at, std::ptrdiff_t count) {
-    if (at <= 0 || at > static_cast<std::ptrdiff_t>(line.size()) || count <= 0) return;
-    std::string kept = line.substr(0, static_cast<std::size_t>(at - 1));
-    const auto after = static_cast<std::size_t>(at - 1 + count);
-    if (after < line.size()) kept += line.substr(after);
-    line = kept;
-}
-
-void plain_insert(std::string& line, const std::string& what, std::ptrdiff_t at) {
-    if (what.empty()) return;
-    if (at <= 0) at = 1;
-    if (at > static_cast<std::ptrdiff_t>(line.size())) {
-        line += what;
-        return;
-    }
-    line.insert(static_cast<std::size_t>(at - 1), what);
-}
-
-std::size_t plain_replace_all(std::string& line, const Entry& entry) {
-    const std::string find = entry.find.substr(0, 255);
-    const std::string with = entry.replace.substr(0, 255);
-    std::size_t count = 0;
-    std::ptrdiff_t p = plain_pos_from(find, line, 1);
-    while (p != 0) {
-        plain_delete(line, p, static_cast<std::ptrdiff_t>(find.size()));
-        plain_insert(line, with, p);
-        ++count;
-        p = plain_pos_from(find, line, p + static_cast<std::ptrdiff_t>(with.size()));
-    }
-    return count;
-}
-
-void plain_apply_spisok(std::string& line, const std::vector<Entry>& rows) {
-    for (const Entry& row : rows) plain_replace_all(line, row);
-}
+using test::plain_apply_spisok;
+using test::plain_replace_all;
 
 // ---- Worked examples. ----
 
@@ -165,13 +117,15 @@ struct Coverage {
     std::size_t long_matches = 0;
 };
 
-void check_random_lists(unsigned seed, const std::string& alphabet, bool long_texts, Coverage& coverage) {
+void check_random_lists(unsigned seed, const std::string& alphabet, bool long_texts, std::size_t table_cells,
+                        Coverage& coverage) {
     SCOPED_TRACE("seed " + std::to_string(seed) + (long_texts ? ", long texts" : ", short texts"));
     Generator generate(seed, alphabet);
     ReplacementList list;  // reused, so every assign must rebuild it completely
     for (int round = 0; round < (long_texts ? 80 : 300); ++round) {
         const std::vector<Entry> entries = generate.list(long_texts);
-        list.assign(entries);
+        list.assign(entries, table_cells);
+        ASSERT_EQ(list.scans_by_table(), table_cells != 0);
         for (int n = 0; n < 30; ++n) {
             const std::string source = generate.line(long_texts);
             std::string expected = source;
@@ -199,34 +153,40 @@ void check_random_lists(unsigned seed, const std::string& alphabet, bool long_te
     }
 }
 
+// Both scans for find texts: through the transition table, and (as for lists too large
+// for one) along the automaton's edges and fail links.
 TEST(ApplySpisok, MatchesThePlainFormOnRandomListsAndLines) {
-    Coverage coverage;
-    const std::string alphabets[] = {"ab", "abc", std::string("a\0\xE0", 3)};
-    for (unsigned seed = 1; seed <= 6; ++seed) {
-        check_random_lists(seed, alphabets[seed % 3], false, coverage);
-        check_random_lists(seed + 100, alphabets[seed % 3], true, coverage);
-        if (HasFatalFailure()) return;
+    for (const std::size_t table_cells : {PatternSet::default_table_cells, std::size_t{0}}) {
+        SCOPED_TRACE(table_cells == 0 ? "without the transition table" : "with the transition table");
+        Coverage coverage;
+        const std::string alphabets[] = {"ab", "abc", std::string("a\0\xE0", 3)};
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            check_random_lists(seed, alphabets[seed % 3], false, table_cells, coverage);
+            check_random_lists(seed + 100, alphabets[seed % 3], true, table_cells, coverage);
+            if (HasFatalFailure()) return;
+        }
+        // The random lists really exercised what they are there for.
+        EXPECT_GT(coverage.lines, 60000u);
+        EXPECT_GT(coverage.changed, coverage.lines / 3);
+        EXPECT_GT(coverage.created, 1000u);
+        EXPECT_GT(coverage.destroyed, 1000u);
+        EXPECT_GT(coverage.long_matches, 100u);
     }
-    // The random lists really exercised what they are there for.
-    EXPECT_GT(coverage.lines, 60000u);
-    EXPECT_GT(coverage.changed, coverage.lines / 3);
-    EXPECT_GT(coverage.created, 1000u);
-    EXPECT_GT(coverage.destroyed, 1000u);
-    EXPECT_GT(coverage.long_matches, 100u);
 }
 
-TEST(ApplySpisok, ReplaceAllAndPosFromMatchThePlainForm) {
+TEST(ApplySpisok, OneEntryListsMatchThePlainForm) {
     Generator generate(7, "ab");
+    ReplacementList list;
     for (int n = 0; n < 20000; ++n) {
         const Entry entry{generate.text(0, 3), generate.text(0, 4)};
         const std::string source = generate.text(0, 16);
+        list.assign({entry});
         std::string line = source;
         std::string plain = source;
         SCOPED_TRACE(entry.find + " -> " + entry.replace + " on " + source);
-        ASSERT_EQ(replace_all(line, entry), plain_replace_all(plain, entry));
+        list.apply(line);
+        plain_replace_all(plain, entry);
         ASSERT_EQ(line, plain);
-        const auto from = static_cast<std::ptrdiff_t>(generate.below(source.size() + 3));
-        ASSERT_EQ(pos_from(entry.find, source, from), plain_pos_from(entry.find, source, from)) << "from " << from;
     }
 }
 

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "engine/ruby_pass.h"
+#include "source_case.h"
 #include "test_support.h"
 
 namespace zanver {
 namespace {
 
-using Lines = std::vector<std::string>;
+using test::Lines;
+using test::SourceCase;
 
 TEST(RubyRewrite, OpPrefixes) {
     struct Case {
@@ -50,14 +52,6 @@ TEST(RubyRewrite, OpPrefixes) {
 
 const std::string declaration = "procedure checkPartyMembersNearDoor;";
 const std::string definition = "procedure checkPartyMembersNearDoor";
-
-struct SourceCase {
-    const char* name;
-    Lines source;
-    Lines output;  // after the header
-    std::vector<Entry> list = {};
-    bool debug = false;
-};
 
 TEST(RubyRun, Sources) {
     const std::vector<Entry> x_list = {{"x", "X"}};
@@ -106,10 +100,7 @@ TEST(RubyRun, Sources) {
         {"TABs stay TABs", {"p", declaration, "\ta\t", "procedure s;", "\tb\t"},
          {"/*", "\ta\t", "*/", "", "procedure s;", "\tb\t"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(test::converted_body(Dialect::ruby, c.source, c.list, c.debug), c.output);
-    }
+    test::expect_outputs(Dialect::ruby, cases);
 }
 
 TEST(RubyRun, EmptySourceGivesTheHeaderTemplateOnly) {

@@ -100,9 +100,38 @@ TEST(SortSpisok, LongestFindTextFirst) {
     EXPECT_EQ(one, (std::vector<Entry>{{"", "x"}}));
 }
 
-// The editor's sort exactly as its procedure reads: a table with a heading row, keys
-// k[0..N-1] for rows 1..N, two recursive calls.
-void literal_quick_sort(std::vector<long>& k, std::vector<Entry>& table, long lo, long hi) {
+// Equal lengths in the order the partitioning leaves them, worked by hand: the pivot is
+// the key in the middle, both scans stop on a key equal to it, and every stop swaps.
+TEST(SortSpisok, EqualLengthsEndWhereThePartitioningLeavesThem) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> finds;  // the replacement of entry i is its number i
+        std::vector<int> order;          // the numbers after sorting
+    };
+    const Case cases[] = {
+        {"two equal: one swap", {"a", "b"}, {1, 0}},
+        {"three equal: the ends swap, the middle stays", {"a", "b", "c"}, {2, 1, 0}},
+        // 0123 -> 3120 -> 3210, then each half of two swaps again
+        {"four equal", {"a", "b", "c", "d"}, {2, 3, 0, 1}},
+        // 01234 -> 41230 -> 43210, then the halves 43 and 10 swap
+        {"five equal", {"a", "b", "c", "d", "e"}, {3, 4, 2, 0, 1}},
+        // the longer middle entry swaps with the first, then the last two swap
+        {"a longer one between two equal", {"a", "bb", "c"}, {1, 2, 0}},
+        {"already longest first", {"ccc", "bb", "a"}, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Entry> entries;
+        for (std::size_t i = 0; i < c.finds.size(); ++i) entries.push_back({c.finds[i], std::to_string(i)});
+        std::vector<Entry> expected;
+        for (const int i : c.order) expected.push_back(entries[static_cast<std::size_t>(i)]);
+        sort_spisok(entries);
+        EXPECT_EQ(entries, expected);
+    }
+}
+
+// The editor's quick sort with its two recursive calls, written out as it is read.
+void two_call_quick_sort(std::vector<long>& k, std::vector<Entry>& rows, long lo, long hi) {
     long i = lo;
     long j = hi;
     const long pivot = k[static_cast<std::size_t>((lo + hi) / 2)];
@@ -111,46 +140,17 @@ void literal_quick_sort(std::vector<long>& k, std::vector<Entry>& table, long lo
         while (k[static_cast<std::size_t>(j)] > pivot) j = j - 1;
         if (i <= j) {
             std::swap(k[static_cast<std::size_t>(i)], k[static_cast<std::size_t>(j)]);
-            std::swap(table[static_cast<std::size_t>(i + 1)], table[static_cast<std::size_t>(j + 1)]);
+            std::swap(rows[static_cast<std::size_t>(i)], rows[static_cast<std::size_t>(j)]);
             i = i + 1;
             j = j - 1;
         }
     } while (!(i > j));
-    if (lo < j) literal_quick_sort(k, table, lo, j);
-    if (i < hi) literal_quick_sort(k, table, i, hi);
+    if (lo < j) two_call_quick_sort(k, rows, lo, j);
+    if (i < hi) two_call_quick_sort(k, rows, i, hi);
 }
 
-std::vector<Entry> literal_sort_spisok(const std::vector<Entry>& entries) {
-    std::vector<Entry> table{{"ipp|Ruby", "bis"}};
-    table.insert(table.end(), entries.begin(), entries.end());
-    const long n = static_cast<long>(entries.size());
-    std::vector<long> k(entries.size());
-    for (long i = 0; i < n; ++i)
-        k[static_cast<std::size_t>(i)] = 1000 - (static_cast<long>(table[static_cast<std::size_t>(i + 1)].find.size()) + 1);
-    if (n > 0) literal_quick_sort(k, table, 0, n - 1);
-    EXPECT_EQ(table[0], (Entry{"ipp|Ruby", "bis"})) << "the heading row moved";
-    return {table.begin() + 1, table.end()};
-}
-
-TEST(SortSpisok, EqualLengthsEndWhereTheEditorsProcedureLeavesThem) {
-    std::mt19937 random(2024);
-    for (int trial = 0; trial < 3000; ++trial) {
-        const std::size_t count = std::uniform_int_distribution<std::size_t>(0, 70)(random);
-        const std::size_t longest = std::uniform_int_distribution<std::size_t>(0, 6)(random);
-        std::vector<Entry> entries(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t length = std::uniform_int_distribution<std::size_t>(0, longest)(random);
-            entries[i] = {std::string(length, 'f'), std::to_string(i)};  // the replacement tells the rows apart
-        }
-        SCOPED_TRACE("trial " + std::to_string(trial) + ", " + std::to_string(count) + " entries");
-        const std::vector<Entry> expected = literal_sort_spisok(entries);
-        std::vector<Entry> sorted = entries;
-        sort_spisok(sorted);
-        ASSERT_EQ(sorted, expected);
-        for (std::size_t i = 1; i < sorted.size(); ++i) ASSERT_GE(sorted[i - 1].find.size(), sorted[i].find.size());
-    }
-}
-
+// The sort takes the larger part of each partition in a loop rather than by recursion;
+// on any keys that must leave rows where the two calls leave them.
 TEST(SortSpisok, QuickSortOnAnyKeysMatchesTheTwoCallForm) {
     std::mt19937 random(99);
     for (int trial = 0; trial < 3000; ++trial) {
@@ -162,15 +162,15 @@ TEST(SortSpisok, QuickSortOnAnyKeysMatchesTheTwoCallForm) {
             keys[i] = std::uniform_int_distribution<long>(-spread, spread)(random);
             rows[i] = {std::to_string(keys[i]), std::to_string(i)};
         }
-        std::vector<long> literal_keys = keys;
-        std::vector<Entry> table{{"", ""}};
-        table.insert(table.end(), rows.begin(), rows.end());
-        literal_quick_sort(literal_keys, table, 0, static_cast<long>(count) - 1);
+        std::vector<long> two_call_keys = keys;
+        std::vector<Entry> two_call_rows = rows;
+        two_call_quick_sort(two_call_keys, two_call_rows, 0, static_cast<long>(count) - 1);
 
         quick_sort(keys, rows, 0, static_cast<long>(count) - 1);
         SCOPED_TRACE("trial " + std::to_string(trial));
-        ASSERT_EQ(keys, literal_keys);
-        ASSERT_EQ(rows, std::vector<Entry>(table.begin() + 1, table.end()));
+        ASSERT_EQ(keys, two_call_keys);
+        ASSERT_EQ(rows, two_call_rows);
+        for (std::size_t i = 1; i < count; ++i) ASSERT_LE(keys[i - 1], keys[i]);
     }
 }
 

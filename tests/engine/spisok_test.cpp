@@ -1,4 +1,4 @@
-// Reading list files, pos_from, replace_all and load_spisok.
+// Reading list files, substituting one entry, and load_spisok.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "engine/file_error.h"
 #include "engine/replacement_list.h"
 #include "engine/spisok.h"
+#include "plain_substitution.h"
 #include "test_support.h"
 
 namespace zanver {
@@ -64,7 +65,8 @@ TEST(ListFile, SkipsBlankAndCommentLinesOnly) {
     }
 }
 
-TEST(Substitution, PosFrom) {
+// The reference the substitution is held against finds what the list rules say.
+TEST(PlainSubstitution, PosFrom) {
     struct Case {
         const char* pattern;
         const char* line;
@@ -90,11 +92,11 @@ TEST(Substitution, PosFrom) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " in " + c.line + " from " + std::to_string(c.from));
-        EXPECT_EQ(pos_from(c.pattern, c.line, c.from), c.position);
+        EXPECT_EQ(test::plain_pos_from(c.pattern, c.line, c.from), c.position);
     }
 }
 
-TEST(Substitution, ReplaceAllGoesOnAfterEachInsertedText) {
+TEST(Substitution, OneEntryGoesOnAfterEachInsertedText) {
     const std::string a255(255, 'a');
     const std::string r300(300, 'r');
     struct Case {
@@ -126,8 +128,11 @@ TEST(Substitution, ReplaceAllGoesOnAfterEachInsertedText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string line = c.line;
-        EXPECT_EQ(replace_all(line, c.entry), c.count);
+        ReplacementList(std::vector<Entry>{c.entry}).apply(line);
         EXPECT_EQ(line, c.result);
+        std::string plain = c.line;
+        EXPECT_EQ(test::plain_replace_all(plain, c.entry), c.count);
+        EXPECT_EQ(plain, c.result);
     }
 }
 
@@ -144,7 +149,6 @@ TEST(LoadSpisok, MissingFileRaisesCannotOpenWithTheFullPathAndLeavesNoEntries) {
         EXPECT_EQ(std::string(error.what()), "Cannot open file " + path);
     }
     EXPECT_EQ(list.size(), 0u);
-    EXPECT_EQ(list.used_rows(), 1u);
     std::string line = "ac";
     list.apply(line);
     EXPECT_EQ(line, "ac");
@@ -164,12 +168,10 @@ TEST(LoadSpisok, AShorterListAfterALongerOneLeavesOnlyItsEntries) {
     test::write_bytes(path, "/ long\r\none\t1\r\ntwo\t2\r\nthree\t3\r\n");
     load_spisok(list, path);
     EXPECT_EQ(list.entries(), (std::vector<Entry>{{"one", "1"}, {"two", "2"}, {"three", "3"}}));
-    EXPECT_EQ(list.used_rows(), 4u);
 
     test::write_bytes(path, "two\tTWO\n");
     load_spisok(list, path);
     EXPECT_EQ(list.entries(), (std::vector<Entry>{{"two", "TWO"}}));
-    EXPECT_EQ(list.used_rows(), 2u);
     std::string line = "one two three";
     list.apply(line);
     EXPECT_EQ(line, "one TWO three");

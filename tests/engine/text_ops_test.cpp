@@ -106,13 +106,7 @@ TEST(TextOps, Insert) {
     }
 }
 
-TEST(TextOps, EqualBeginsWithContains) {
-    EXPECT_TRUE(text::equal("abc", "abc"));
-    EXPECT_FALSE(text::equal("abc", "abc "));
-    EXPECT_FALSE(text::equal("abc", "ABC"));
-    EXPECT_TRUE(text::equal("", ""));
-    EXPECT_FALSE(text::equal(std::string("a\0b", 3), std::string("a\0c", 3)));
-
+TEST(TextOps, BeginsWithContains) {
     EXPECT_TRUE(text::begins_with("function f;", "function"));
     EXPECT_FALSE(text::begins_with(" function f;", "function"));
     EXPECT_FALSE(text::begins_with("func", "function"));

@@ -3,7 +3,6 @@
 // went wrong, the window is idle again, and nothing on disk has changed but what the row
 // allows.
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstddef>
@@ -14,11 +13,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 
-#include "engine/dialect.h"
-#include "engine/replacement_list.h"
-#include "engine/run.h"
 #include "ui/Izmenit.h"
-#include "ui/engine_path.h"
 #include "window_fixture.h"
 
 namespace zanver::ui::testing {
@@ -66,16 +61,27 @@ void old_output(const QString& file) { write_bytes(file, "old output\r\n"); }
 const QByteArray ruby_source =
     "# door\r\nprocedure checkPartyMembersNearDoor;\r\nprocedure start;\r\n  op_display_msg(op_message_str(1, 2));\r\n";
 
-// Sources whose output is about `lines` times 30 bytes.
+// Sources whose output is about `lines` times 30 bytes, and that output in full, as an
+// uncapped run writes it: `head`, then one line per number from 0 on.
+QByteArray numbered_lines(QByteArray head, const char* before, const char* after, int lines) {
+    for (int i = 0; i < lines; ++i) head += before + QByteArray::number(i) + after + "\r\n";
+    return head;
+}
+const QByteArray header =
+    "#include \"..\\headers\\define.h\"\r\n#include \"..\\headers\\updatmap.h\"\r\n#include \"..\\headers\\command.h\"\r\n\r\n";
 QByteArray many_line_ipp(int lines) {
-    QByteArray source = "program big;\r\nVar\r\nfunction f;\r\n";
-    for (int i = 0; i < lines; ++i) source += "  display_msg('line " + QByteArray::number(i) + "');\r\n";
-    return source;
+    return numbered_lines("program big;\r\nVar\r\nfunction f;\r\n", "  display_msg('line ", "');", lines);
+}
+QByteArray many_line_ipp_output(int lines) {
+    return numbered_lines(header + "/*\r\n*/\r\n\r\n// export variable\r\n\r\nfunction f;\r\n",
+                          "  display_msg(\"line ", "\");", lines);
 }
 QByteArray many_line_ruby(int lines) {
-    QByteArray source = "# big\r\nprocedure checkPartyMembersNearDoor;\r\nprocedure start;\r\n";
-    for (int i = 0; i < lines; ++i) source += "  op_display_msg(op_message_str(1, " + QByteArray::number(i) + "));\r\n";
-    return source;
+    return numbered_lines("# big\r\nprocedure checkPartyMembersNearDoor;\r\nprocedure start;\r\n",
+                          "  op_display_msg(op_message_str(1, ", "));", lines);
+}
+QByteArray many_line_ruby_output(int lines) {
+    return numbered_lines(header + "/*\r\n*/\r\n\r\nprocedure start;\r\n", "  display_msg(message_str(1, ", "));", lines);
 }
 
 // A stored value the new settings file would hold, so it outgrows any small cap.
@@ -99,6 +105,7 @@ struct WindowFailure {
     bool went_busy;            // the run started, so it must have gone idle again
     std::size_t file_size_limit = 0;  // a cap on every file written during the click; 0 for none
     const char* part_written = nullptr;  // the output the click may leave partly written
+    QByteArray whole = {};               // what that output would hold without the cap
 };
 
 void PrintTo(const WindowFailure& row, std::ostream* out) { *out << row.id; }
@@ -149,13 +156,13 @@ const WindowFailure failure_rows[] = {
      [](const Place& place, Tzanver_main&) {
          write_bytes(place.work + QStringLiteral("big.ipp"), many_line_ipp(big_lines));
      },
-     "Unable to write to big.ipp.ssl.", true, big_cap, "big.ipp.ssl"},
+     "Unable to write to big.ipp.ssl.", true, big_cap, "big.ipp.ssl", many_line_ipp_output(big_lines)},
     {"OutputWriteFailsOnClosingOverAnOldOutput", "ruby_bis_conv", "small.rb", "small.ssl",
      [](const Place& place, Tzanver_main&) {
          write_bytes(place.work + QStringLiteral("small.rb"), many_line_ruby(small_lines));
          old_output(place.work + QStringLiteral("small.ssl"));
      },
-     "Unable to write to small.ssl.", true, small_cap, "small.ssl"},
+     "Unable to write to small.ssl.", true, small_cap, "small.ssl", many_line_ruby_output(small_lines)},
 };
 
 // Clicks into the field, types the text over what it held and leaves it with Tab.
@@ -176,16 +183,6 @@ protected:
     }
     Place place() const { return {program_folder(), QDir::toNativeSeparators(work_dir.path()) + QDir::separator()}; }
 
-    // What an uncapped run of the same source writes, made beside the folders the row checks.
-    QByteArray whole_output(Dialect dialect, const QString& source) const {
-        QTemporaryDir elsewhere;
-        const QString output = elsewhere.filePath(QStringLiteral("whole.ssl"));
-        Conversion conversion;
-        load_spisok(conversion.Spisok_main, to_engine_path(program_folder()) + std::string(list_file_name(dialect)));
-        QuietHost host;
-        convert(dialect, conversion, {to_engine_path(source), to_engine_path(output)}, host);
-        return read_bytes(output);
-    }
 };
 
 TEST_P(FailureTable, ShowsOneErrorBoxLeavesTheWindowIdleAndLosesNothing) {
@@ -208,10 +205,8 @@ TEST_P(FailureTable, ShowsOneErrorBoxLeavesTheWindowIdleAndLosesNothing) {
     ASSERT_TRUE(boxes().empty());
     if (row.prepare) row.prepare(at, *window);
     const QString written = row.part_written ? QString::fromUtf8(row.part_written) : QString();
-    QByteArray whole;  // what the row's output would hold without the cap
     if (!written.isEmpty()) {
-        whole = whole_output(std::string(row.button) == "ipp_bis_conv" ? Dialect::ipp : Dialect::ruby, source);
-        ASSERT_GT(static_cast<std::size_t>(whole.size()), row.file_size_limit) << "the row's output fits its cap";
+        ASSERT_GT(static_cast<std::size_t>(row.whole.size()), row.file_size_limit) << "the row's output fits its cap";
     }
     const std::string program_before = snapshot(at.program);
     const std::string work_before = snapshot(at.work, written);
@@ -257,8 +252,9 @@ TEST_P(FailureTable, ShowsOneErrorBoxLeavesTheWindowIdleAndLosesNothing) {
     if (!written.isEmpty()) {
         // Only the part that fitted under the cap reached the output, as the run made it.
         const QByteArray part_written = read_bytes(work_file(written));
+        EXPECT_GT(part_written.size(), 0) << "nothing reached the output";
         EXPECT_LE(static_cast<std::size_t>(part_written.size()), row.file_size_limit);
-        EXPECT_TRUE(whole.startsWith(part_written)) << "not the start of the whole output";
+        EXPECT_TRUE(row.whole.startsWith(part_written)) << "not the start of the whole output";
     }
 }
 

@@ -42,7 +42,7 @@ public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
-TEST_F(MainWindow, LooksAsDescribed) {
+TEST_F(MainWindow, HasItsFixedSizeTitleCaptionsAndLabels) {
     auto window = open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Перевод скриптов Fallout 2 в формат BIS"));
     EXPECT_EQ(window->size(), QSize(417, 208));
@@ -80,7 +80,7 @@ TEST_F(MainWindow, LooksAsDescribed) {
     EXPECT_EQ(part<Gauge>(*window, "Gauge1")->percentDone(), 0);
 }
 
-TEST_F(MainWindow, KeyboardOrderStartsOnRubyAndCyclesAsDescribed) {
+TEST_F(MainWindow, KeyboardOrderStartsOnRubyAndCyclesThroughEveryControl) {
     auto window = open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_EQ(QApplication::focusWidget(), part<QWidget>(*window, "red_spisok_ruby"));
@@ -191,7 +191,7 @@ TEST_F(MainWindow, EditorButtonsStoreThePathsThenOpenTheirDialectsList) {
             << opened_list.toStdString();
         QFile::remove(settings());
     }
-    boxes();
+    EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(MainWindow, LeavingAPathFieldStoresThePathsOncePerLeave) {

@@ -2,6 +2,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "window_fixture.h"
 
 namespace zanver::ui::testing {
@@ -63,9 +66,9 @@ TEST_F(RunInWindow, TheDebugSwitchCountsFromTheNextLineOn) {
         if (gauge->position() >= begin_lines / 2) debug->setChecked(true);
     });
     click(*window, "ipp_bis_conv");
-    const int lines = debug_lines();
-    EXPECT_GT(lines, 0);
-    EXPECT_LT(lines, begin_lines);
+    // The gauge stands at 100 as the run turns to line 101: that line and the 99 after it
+    // are read in debug mode.
+    EXPECT_EQ(debug_lines(), begin_lines / 2);
 }
 
 TEST_F(RunInWindow, ClosingDuringARunLetsItFinishAndClosesAfterwards) {
@@ -91,18 +94,42 @@ TEST_F(RunInWindow, ClosingDuringARunLetsItFinishAndClosesAfterwards) {
 }
 
 TEST_F(RunInWindow, ClosingDuringABatchRunWritesTheOutputThenEnds) {
-    auto window = std::make_unique<Tzanver_main>();
-    window->setProgramFolder(program_folder());
-    window->setCommandLine({"+ipp", work_file(QStringLiteral("b.ipp")).toStdString()});
-    window->setEventInterval(std::chrono::milliseconds(0));
+    auto window = make_window({"+ipp", work_file(QStringLiteral("b.ipp")).toStdString()});
     window->setEventsHook([&] { window->close(); });
-    QSignalSpy quit(window.get(), &Tzanver_main::quitRequested);
-    QSignalSpy activated(window.get(), &Tzanver_main::formActivated);
-    window->show();
-    for (int i = 0; i < 100 && activated.isEmpty(); ++i) QCoreApplication::processEvents();
-    EXPECT_EQ(quit.count(), 1);
+    show_first_time(*window);
+    EXPECT_EQ(quit_statuses, std::vector<int>{0});
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(debug_lines(), begin_lines);
+}
+
+// A failure that is no file's fault still ends only the handler: the error box tells it,
+// the window is idle again and the output is not written.
+TEST_F(RunInWindow, AnyOtherFailureEndsTheHandlerInTheErrorBox) {
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        const char* message;
+    } cases[] = {
+        {"a standard exception", [] { throw std::runtime_error("Out of patience"); }, "Out of patience."},
+        {"anything else thrown", [] { throw 42; }, "Unexpected failure."},
+    };
+    const char* buttons[] = {"ipp_bis_conv", "ruby_bis_conv", "red_spisok_ipp", "red_spisok_ruby", "SpeedButton1"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_bytes(work_file(QStringLiteral("b.ipp.ssl")), "old output\r\n");
+        auto window = open();
+        int rounds = 0;
+        window->setEventsHook([&] {
+            if (++rounds == 3) c.fail();  // between two lines of the run
+        });
+        click(*window, "ipp_bis_conv");
+        EXPECT_EQ(box_texts(MessageBox::Kind::error), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_FALSE(window->running());
+        EXPECT_EQ(part<QLabel>(*window, "vis")->text(), QString());
+        EXPECT_EQ(part<Gauge>(*window, "Gauge1")->position(), 0u);
+        for (const char* button : buttons) EXPECT_TRUE(part<QWidget>(*window, button)->isEnabled()) << button;
+        EXPECT_EQ(read_bytes(work_file(QStringLiteral("b.ipp.ssl"))), QByteArray("old output\r\n"));
+    }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "engine/platform.h"
 #include "window_fixture.h"
 
 namespace zanver::ui::testing {
@@ -10,13 +9,18 @@ namespace {
 
 using Kind = MessageBox::Kind;
 
-// A path as the command-line step shows it: A to Z lower-cased where file names ignore case.
-QString as_command_line_path(QString path) {
-    if (!zanver::platform::paths_ignore_case) return path;
-    for (QChar& c : path)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + ('a' - 'A'));
-    return path;
-}
+// A source name typed on the command line in mixed case, and the name the window goes on with.
+struct TypedName {
+    const char* typed;
+    const char* used;
+};
+#ifdef _WIN32
+// File names ignore case here, so the command line's source path is lower-cased.
+const TypedName mixed{"Mixed.IPP", "mixed.ipp"}, missing{"Missing.IPP", "missing.ipp"}, other{"Other.IPP", "other.ipp"};
+#else
+// Another case names another file here, so the path is kept as typed.
+const TypedName mixed{"Mixed.IPP", "Mixed.IPP"}, missing{"Missing.IPP", "Missing.IPP"}, other{"Other.IPP", "Other.IPP"};
+#endif
 
 class StartUp : public WindowTest {
 protected:
@@ -31,22 +35,15 @@ protected:
 };
 
 TEST_F(StartUp, BatchConvertsInTheVisibleWindowAndEndsWithStatusZero) {
-    auto window = std::make_unique<Tzanver_main>();
-    window->setProgramFolder(program_folder());
-    window->setCommandLine({"/ipp", source()});
-    window->setEventInterval(std::chrono::milliseconds(0));
+    auto window = make_window({"/ipp", "a.ipp"});  // in the current folder
     QStringList seen;  // what the window showed while it converted
     window->setEventsHook([&] {
         seen << (window->isVisible() ? QStringLiteral("visible ") : QStringLiteral("hidden ")) +
                     part<QLabel>(*window, "vis")->text();
     });
-    QSignalSpy quit(window.get(), &Tzanver_main::quitRequested);
-    QSignalSpy activated(window.get(), &Tzanver_main::formActivated);
-    window->show();
-    for (int i = 0; i < 100 && activated.isEmpty(); ++i) QCoreApplication::processEvents();
+    show_first_time(*window);
 
-    ASSERT_EQ(quit.count(), 1);
-    EXPECT_EQ(quit.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(quit_statuses, std::vector<int>{0});
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_EQ(seen.constFirst(), QStringLiteral("visible ...я не висю, я медленно думаю..."));
     const QByteArray output = read_bytes(work_file(QStringLiteral("a.ipp.ssl")));
@@ -54,8 +51,8 @@ TEST_F(StartUp, BatchConvertsInTheVisibleWindowAndEndsWithStatusZero) {
     EXPECT_TRUE(output.contains("bar")) << "the program folder's ipp list was applied";
     EXPECT_EQ(read_bytes(settings()), stored) << "a batch run never writes the settings";
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(text(*window, "source_path"), as_command_line_path(work_file(QStringLiteral("a.ipp"))));
-    EXPECT_EQ(text(*window, "ssl_path"), as_command_line_path(work_file(QStringLiteral("a.ipp.ssl"))));
+    EXPECT_EQ(text(*window, "source_path"), QStringLiteral("a.ipp"));
+    EXPECT_EQ(text(*window, "ssl_path"), QStringLiteral("a.ipp.ssl"));
 }
 
 TEST_F(StartUp, SwitchIsReadWithoutCaseButOnlyPlusInLowerCaseSetsDebug) {
@@ -70,8 +67,9 @@ TEST_F(StartUp, SwitchIsReadWithoutCaseButOnlyPlusInLowerCaseSetsDebug) {
     } cases[] = {{"/ipp", false}, {"/IPP", false}, {"/Ipp", false}, {"+ipp", true}, {"+IPP", false}, {"+iPp", false}};
     for (const auto& c : cases) {
         QFile::remove(work_file(QStringLiteral("d.ipp.ssl")));
+        quit_statuses.clear();
         auto window = open({c.dialect_switch, debug_source});
-        QSignalSpy quit(window.get(), &Tzanver_main::quitRequested);
+        EXPECT_EQ(quit_statuses, std::vector<int>{0}) << c.dialect_switch;
         EXPECT_EQ(part<QCheckBox>(*window, "otladka")->isChecked(), c.debug) << c.dialect_switch;
         EXPECT_EQ(read_bytes(work_file(QStringLiteral("d.ipp.ssl"))), c.debug ? header + "begin\r\n" : header)
             << c.dialect_switch;
@@ -91,18 +89,11 @@ TEST_F(StartUp, RubySwitchesUseTheRubyList) {
 }
 
 TEST_F(StartUp, AFailedBatchStaysOpenWithTheCommandLinesPaths) {
-    auto window = std::make_unique<Tzanver_main>();
-    window->setProgramFolder(program_folder());
-    const std::string missing = work_file(QStringLiteral("missing.ipp")).toStdString();
-    window->setCommandLine({"/ipp", missing});
-    QSignalSpy quit(window.get(), &Tzanver_main::quitRequested);
-    QSignalSpy activated(window.get(), &Tzanver_main::formActivated);
-    window->show();
-    for (int i = 0; i < 100 && activated.isEmpty(); ++i) QCoreApplication::processEvents();
+    auto window = open({"/ipp", missing.typed});
 
-    EXPECT_EQ(quit.count(), 0);
+    EXPECT_TRUE(quit_statuses.empty());
     EXPECT_TRUE(window->isVisible());
-    const QString shown = as_command_line_path(QString::fromStdString(missing));
+    const QString shown = QString::fromUtf8(missing.used);
     EXPECT_EQ(box_texts(Kind::error), QStringList{QStringLiteral("Cannot open file ") + shown + QLatin1Char('.')});
     EXPECT_EQ(text(*window, "source_path"), shown);
     EXPECT_EQ(text(*window, "ssl_path"), shown + QStringLiteral(".ssl"));
@@ -121,11 +112,10 @@ TEST_F(StartUp, AWrongCommandLineShowsThePlainMessageOnceAndStaysInteractive) {
         {{"/ipp", "a.ipp", "extra"}, "stored.ipp"},
         {{"/ipp", "", "a.ipp"}, "stored.ipp"},  // counting stops at the first empty argument
         {{"-ipp", "a.ipp"}, "a.ipp"},           // an unknown switch still sets the paths
-        {{"ipp", "Other.IPP"}, zanver::platform::paths_ignore_case ? "other.ipp" : "Other.IPP"},
+        {{"ipp", other.typed}, other.used},
     };
     for (const auto& c : cases) {
         auto window = open(c.arguments);
-        QSignalSpy quit(window.get(), &Tzanver_main::quitRequested);
         const auto shown = boxes();
         ASSERT_EQ(shown.size(), 1u) << c.source_shown;
         EXPECT_EQ(shown[0].kind, Kind::plain);
@@ -140,15 +130,15 @@ TEST_F(StartUp, AWrongCommandLineShowsThePlainMessageOnceAndStaysInteractive) {
         window->showNormal();
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
         EXPECT_TRUE(boxes().empty());
-        EXPECT_EQ(quit.count(), 0);
+        EXPECT_TRUE(quit_statuses.empty());
     }
     EXPECT_EQ(read_bytes(settings()), stored);
 }
 
 TEST_F(StartUp, SourcePathIsLowerCasedOnlyWhereFileNamesIgnoreCase) {
-    write_bytes(work_file(QStringLiteral("Mixed.IPP")), ipp_source);
-    auto window = open({"/ipp", work_file(QStringLiteral("Mixed.IPP")).toStdString()});
-    const QString expected = as_command_line_path(work_file(QStringLiteral("Mixed.IPP")));
+    write_bytes(work_file(QString::fromUtf8(mixed.typed)), ipp_source);
+    auto window = open({"/ipp", mixed.typed});
+    const QString expected = QString::fromUtf8(mixed.used);
     EXPECT_EQ(text(*window, "source_path"), expected);
     EXPECT_EQ(text(*window, "ssl_path"), expected + QStringLiteral(".ssl"));
     EXPECT_TRUE(QFile::exists(expected + QStringLiteral(".ssl")));
@@ -156,9 +146,7 @@ TEST_F(StartUp, SourcePathIsLowerCasedOnlyWhereFileNamesIgnoreCase) {
 }
 
 TEST_F(StartUp, StartedMinimisedItWaitsUntilFirstRestored) {
-    auto window = std::make_unique<Tzanver_main>();
-    window->setProgramFolder(program_folder());
-    window->setCommandLine({"/ipp"});
+    auto window = make_window({"/ipp"});
     QSignalSpy activated(window.get(), &Tzanver_main::formActivated);
     window->showMinimized();
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();

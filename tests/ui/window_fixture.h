@@ -87,16 +87,28 @@ protected:
     QString work_file(const QString& name) const { return QDir::toNativeSeparators(work_dir.filePath(name)); }
     QString settings() const { return program_file(QStringLiteral("zanver.ini")); }
 
-    // Shows a new window and lets it run its first-shown step.
-    std::unique_ptr<Tzanver_main> open(std::vector<std::string> arguments = {}) {
+    // A new window on the test folders, not shown yet; a batch end it asks for is kept in
+    // `quit_statuses`.
+    std::unique_ptr<Tzanver_main> make_window(std::vector<std::string> arguments = {}) {
         auto window = std::make_unique<Tzanver_main>();
         window->setProgramFolder(program_folder());
         window->setCommandLine(std::move(arguments));
         window->setEventInterval(std::chrono::milliseconds(0));
-        QSignalSpy activated(window.get(), &Tzanver_main::formActivated);
-        window->show();
+        QObject::connect(window.get(), &Tzanver_main::quitRequested,
+                         [this](int exit_status) { quit_statuses.push_back(exit_status); });
+        return window;
+    }
+    // Shows the window and lets it run its first-shown step.
+    static void show_first_time(Tzanver_main& window) {
+        QSignalSpy activated(&window, &Tzanver_main::formActivated);
+        window.show();
         for (int i = 0; i < 100 && activated.isEmpty(); ++i) QCoreApplication::processEvents();
         EXPECT_EQ(activated.count(), 1);
+    }
+    // Both in one.
+    std::unique_ptr<Tzanver_main> open(std::vector<std::string> arguments = {}) {
+        auto window = make_window(std::move(arguments));
+        show_first_time(*window);
         return window;
     }
 
@@ -120,6 +132,7 @@ protected:
 
     QTemporaryDir program_dir;
     QTemporaryDir work_dir;
+    std::vector<int> quit_statuses;  // the exit status of every batch end the windows asked for
     QString old_current;
 };
 
