@@ -1,8 +1,8 @@
-#include "ui/profile.h"
+#include "engine/profile.h"
 
 #include <cstddef>
 
-namespace zanver::ui::profile {
+namespace zanver::profile {
 
 namespace {
 
@@ -131,4 +131,4 @@ std::string write_values(std::string_view text, std::string_view section, const 
     return result;
 }
 
-}  // namespace zanver::ui::profile
+}  // namespace zanver::profile
