@@ -3,7 +3,7 @@
 // streams through pipes.
 #include <windows.h>
 
-#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <system_error>

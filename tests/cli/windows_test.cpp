@@ -25,6 +25,7 @@ std::vector<std::string> items_of(const std::string& out) {
     for (std::size_t at = 0; at < out.size();) {
         const std::size_t end = out.find('\0', at);
         items.push_back(out.substr(at, end - at));
+        if (end == std::string::npos) break;
         at = end + 1;
     }
     return items;
