@@ -17,24 +17,24 @@ inline const std::vector<SplitCase>& split_cases() {
         {"zanver.exe", {}},
         {"", {}},
         {"zanver.exe /ipp a.ipp", {"/ipp", "a.ipp"}},
-        {"\"C:\\Program Files\\zanver.exe\" /ipp a.ipp", {"/ipp", "a.ipp"}},
+        {R"("C:\Program Files\zanver.exe" /ipp a.ipp)", {"/ipp", "a.ipp"}},
         // every byte from 1 to 32 separates, runs of them count once
         {"z\t/ipp\x01\x1f  a.ipp\r\n", {"/ipp", "a.ipp"}},
         // quotes group text with separators in it, and are removed wherever they stand
-        {"z /ipp \"C:\\my scripts\\a.ipp\"", {"/ipp", "C:\\my scripts\\a.ipp"}},
-        {"z /ipp C:\\\"my scripts\"\\a.ipp", {"/ipp", "C:\\my scripts\\a.ipp"}},
-        {"z a\"b\"c \"d\"\"e\"", {"abc", "de"}},
+        {R"(z /ipp "C:\my scripts\a.ipp")", {"/ipp", "C:\\my scripts\\a.ipp"}},
+        {R"(z /ipp C:\"my scripts"\a.ipp)", {"/ipp", "C:\\my scripts\\a.ipp"}},
+        {R"(z a"b"c "d""e")", {"abc", "de"}},
         // an unterminated quote runs to the end of the line, separators included
         {"z /ipp \"a b\tc", {"/ipp", "a b\tc"}},
         // a pair of quotes standing alone is no item
-        {"z \"\" /ipp \"\" a.ipp", {"/ipp", "a.ipp"}},
-        {"z /ipp \"\"\"\" a.ipp", {"/ipp", "a.ipp"}},
+        {R"(z "" /ipp "" a.ipp)", {"/ipp", "a.ipp"}},
+        {R"(z /ipp """" a.ipp)", {"/ipp", "a.ipp"}},
         // a lone quote at the end is an empty item: counting stops there
         {"z /ipp \" ", {"/ipp", " "}},
         {"z /ipp \"", {"/ipp"}},
         {"z \" b", {" b"}},
         // a quote has no escape character
-        {"z a\\\"b c\\\"", {"a\\b c\\"}},
+        {R"(z a\"b c\")", {"a\\b c\\"}},
         // the line ends at a zero byte
         {std::string("z /ipp\0a.ipp", 12), {"/ipp"}},
         // bytes of 128 and above are text (UTF-8 names)
