@@ -4,7 +4,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),ON,OFF)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench install screenshots fuzz lint clean
+WINDOWS_BUILD ?= build-windows
+
+.PHONY: all deps configure build run test bench install screenshots fuzz lint clean windows package
 
 all: build
 
@@ -38,8 +40,19 @@ screenshots: build
 fuzz: deps
 	@fuzz/run
 
+# zanverc.exe, the engine and their test programs for 64-bit Windows, with mingw-w64.
+windows: deps
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DZANVER_BUILD_UI=OFF -DZANVER_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# Portable packages: BUILD/zanver-VERSION-linux-x86_64.tar.gz and
+# WINDOWS_BUILD/zanver-VERSION-windows-x64.zip.
+package: build windows
+	@scripts/package "$(BUILD)" "$(WINDOWS_BUILD)"
+
 lint: configure
 	@scripts/lint "$(BUILD)"
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(WINDOWS_BUILD)

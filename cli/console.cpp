@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/console_stream.h"
+
 namespace zanverc {
 
 namespace {
@@ -39,9 +41,7 @@ constexpr std::string_view help_body =
     "\n"
     "Exit status: 0 every file converted, 1 a file failed, 2 wrong command line.\n";
 
-void write(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-}
+void write(std::FILE* stream, std::string_view text) { write_text(stream, text); }
 
 }  // namespace
 

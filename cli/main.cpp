@@ -1,22 +1,31 @@
 // zanverc: converts ipp and Ruby script sources into BIS scripts from the console.
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "cli/arguments.h"
 #include "cli/command_line.h"
 #include "cli/console.h"
+#include "cli/console_stream.h"
 #include "cli/exit_status.h"
 #include "cli/program_folder.h"
 #include "cli/session.h"
 #include "cli/source_tree.h"
 #include "cli/standard_streams.h"
+#include "cli/wildcards.h"
 #include "engine/batch.h"
+#include "engine/command_line.h"
 
 namespace {
 
 int run(int argc, char** argv) {
     using zanverc::CommandLine;
-    const CommandLine command = zanverc::read_command_line(zanverc::command_line_arguments(argc, argv));
+    std::vector<std::string> arguments = zanverc::command_line_arguments(argc, argv);
+    // The batch form reads its line exactly as the window program does.
+    const bool long_form = zanverc::is_long_form(arguments);
+    if (!long_form) arguments = zanver::program_arguments(argc, argv);
+    CommandLine command = zanverc::read_command_line(arguments);
+    if (long_form) zanverc::expand_source_wildcards(command);
     switch (command.action) {
     case CommandLine::Action::show_help:
         zanverc::print_help();
@@ -47,6 +56,7 @@ int main(int argc, char** argv) {
     zanverc::use_binary_standard_streams();
     // Nothing may escape: a failure the converter does not expect still ends in a message.
     try {
+        zanverc::prepare_standard_streams();
         return run(argc, argv);
     } catch (const std::exception& error) {
         zanverc::report(error.what());

@@ -30,11 +30,24 @@ constexpr char folder_separator =
 // already ends in one ('/' counts on every system, a backslash on Windows too).
 std::string with_trailing_separator(std::string folder);
 
+// Whether the system keeps the command line as one line the program splits itself, as
+// Windows does, rather than handing it over split (argv).
+constexpr bool keeps_command_line =
+#ifdef _WIN32
+    true;
+#else
+    false;
+#endif
+
+// The line the system keeps (GetCommandLineW, as UTF-8); empty where it keeps none.
+std::string command_line();
+
 // A path as the program keeps it (bytes, UTF-8 on Windows) to one the file system takes.
 std::filesystem::path to_fs_path(const std::string& name);
 std::string from_fs_path(const std::filesystem::path& path);
 
-// fopen for a program-kept path.
+// fopen for a program-kept path. On Windows a device name ("con", "nul", "aux.ipp") is no
+// file: it fails to open, as a missing file does.
 std::FILE* open_file(const std::string& name, const char* mode);
 
 // Which file on which volume a name or an open handle leads to, so that two names of one

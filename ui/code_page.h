@@ -1,7 +1,6 @@
 #pragma once
-// The 8-bit code page the list files are written in, and the way between it and the
-// text the widgets show: the system's ANSI code page on Windows, Windows-1251 elsewhere
-// (where the system has no ANSI code page).
+// The 8-bit code page the list files are written in (engine/code_page.h), and the way
+// between it and the text the widgets show.
 #include <QString>
 #include <optional>
 #include <string>

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "engine/command_line.h"
 #include "ui/Main.h"
-#include "ui/command_line.h"
 #include "ui/translations.h"
 
 int main(int argc, char** argv) {
     // Before QApplication takes out the options it knows: the program reads its whole line.
-    const std::vector<std::string> arguments = zanver::ui::program_arguments(argc, argv);
+    const std::vector<std::string> arguments = zanver::program_arguments(argc, argv);
     QApplication application(argc, argv);
     Q_INIT_RESOURCE(zanver);
     zanver::ui::install_russian_translations(application);

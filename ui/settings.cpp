@@ -9,8 +9,8 @@
 #include "engine/file_io.h"
 #include "engine/platform.h"
 #include "engine/safe_save.h"
+#include "engine/profile.h"
 #include "ui/engine_path.h"
-#include "ui/profile.h"
 
 namespace zanver::ui {
 

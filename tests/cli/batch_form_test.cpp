@@ -1,6 +1,7 @@
 // The two-argument batch form: SWITCH SOURCE, as the window program takes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -56,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Switches, BatchSwitch,
 // The lists come from the folder zanverc really lives in, never from the current folder,
 // also when it is started through a link from elsewhere.
 TEST(BatchForm, TakesTheListFromTheProgramFolderNotTheCurrentOne) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need rights a Windows user rarely has";
+#endif
     Sandbox box;
     box.write("ippmain.txt", decoy_list());
     box.write("rubymain.txt", decoy_list());
@@ -76,6 +80,9 @@ TEST(BatchForm, TakesTheListFromTheProgramFolderNotTheCurrentOne) {
 
 // Paths name files exactly as typed where file names tell case apart.
 TEST(BatchForm, KeepsTheSourcePathAsTypedAndAppendsSsl) {
+#ifdef _WIN32
+    GTEST_SKIP() << "file names ignore case here";
+#endif
     if (std::filesystem::path("A") == std::filesystem::path("a")) GTEST_SKIP() << "file names ignore case here";
     Sandbox box;
     std::filesystem::create_directory(box.at("Scripts"));
@@ -109,6 +116,10 @@ void PrintTo(const WrongBatch& c, std::ostream* os) { *os << c.name; }
 class WrongBatchCommandLine : public ::testing::TestWithParam<WrongBatch> {};
 
 TEST_P(WrongBatchCommandLine, PrintsTheMessageAndConvertsNothing) {
+#ifdef _WIN32
+    if (std::find(GetParam().arguments.begin(), GetParam().arguments.end(), "") != GetParam().arguments.end())
+        GTEST_SKIP() << "a Windows batch command line holds no empty argument: \"\" standing alone is none";
+#endif
     Sandbox box;
     box.write("demo.ipp", ipp_source());
 
@@ -134,6 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An empty third argument ends the count, so the first two still convert.
 TEST(BatchForm, IgnoresArgumentsAfterAnEmptyOne) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows batch command line holds no empty argument: \"\" standing alone is none";
+#endif
     Sandbox box;
     box.write("demo.ipp", ipp_source());
 

@@ -27,6 +27,9 @@ TEST(FileFailure, OutOfMemoryIsReportedNotCrashedOn) {
 #ifdef ZANVERC_SANITIZED
     GTEST_SKIP() << "sanitizers reserve more address space than the cap allows";
 #endif
+#ifdef _WIN32
+    GTEST_SKIP() << "the memory cap is a POSIX resource limit";
+#endif
     Sandbox box;
     box.write("huge.ipp", "");
     std::filesystem::resize_file(box.at("huge.ipp"), std::uintmax_t{1} << 30);  // sparse, costs no disk

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zanver::test {
@@ -20,5 +21,14 @@ struct ProcessResult {
 ProcessResult run_process(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                           const std::filesystem::path& working_folder, std::size_t address_space_limit = 0,
                           std::size_t file_size_limit = 0);
+// The limits are POSIX ones; on Windows both must stay 0. There a child that has not ended
+// within a minute is ended and reported with exit_status -1.
+
+#ifdef _WIN32
+// Starts `program` with `line` (UTF-8, the program's own name first) as its whole command
+// line, exactly as typed, so a test can give lines the quoting of run_process never makes.
+ProcessResult run_command_line(const std::filesystem::path& program, std::string_view line,
+                               const std::filesystem::path& working_folder);
+#endif
 
 }  // namespace zanver::test

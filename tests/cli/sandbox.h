@@ -8,19 +8,26 @@
 #include <vector>
 
 #include "tests/cli/process.h"
+#include "tests/support/temp_folder.h"
 
 namespace zanver::test {
 
 class Sandbox {
 public:
     Sandbox();
-    ~Sandbox();
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
     const std::filesystem::path& program_folder() const { return program_; }
     const std::filesystem::path& work_folder() const { return work_; }
-    std::filesystem::path zanverc() const { return program_ / "zanverc"; }
+    std::filesystem::path zanverc() const { return program_ / zanverc_name; }
+
+    // The executable's file name on this system.
+#ifdef _WIN32
+    static constexpr const char* zanverc_name = "zanverc.exe";
+#else
+    static constexpr const char* zanverc_name = "zanverc";
+#endif
 
     // A relative path is taken inside the work folder.
     std::filesystem::path at(const std::filesystem::path& path) const;
@@ -38,7 +45,7 @@ public:
     ProcessResult run_as(const std::filesystem::path& executable, const std::vector<std::string>& arguments) const;
 
 private:
-    std::filesystem::path root_;
+    TempFolder root_;
     std::filesystem::path program_;
     std::filesystem::path work_;
 };

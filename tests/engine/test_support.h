@@ -1,7 +1,6 @@
 #pragma once
-// Helpers shared by the engine tests: temporary folders, whole-file bytes, and a run of
-// one conversion over a source given as lines.
-#include <filesystem>
+// Helpers shared by the engine tests: a run of one conversion over a source given as lines,
+// besides the temporary folders and whole-file bytes every suite shares.
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include "engine/dialect.h"
 #include "engine/spisok.h"
 #include "engine/text_buffer.h"
+#include "tests/support/temp_folder.h"
 
 namespace zanver {
 // How failing checks show an entry.
@@ -17,25 +17,6 @@ void PrintTo(const Entry& entry, std::ostream* out);
 }  // namespace zanver
 
 namespace zanver::test {
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const noexcept { return path_; }
-    // The full name of `name` inside the folder, as the engine takes it.
-    std::string file(std::string_view name) const;
-
-private:
-    std::filesystem::path path_;
-};
-
-void write_bytes(const std::string& name, std::string_view bytes);
-std::string read_bytes(const std::string& name);
 
 // The lines joined, each followed by CR LF.
 std::string crlf_lines(const std::vector<std::string>& lines);

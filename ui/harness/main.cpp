@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ui/Main.h"
-#include "ui/command_line.h"
+#include "engine/command_line.h"
 #include "ui/engine_path.h"
 #include "ui/harness/event_gap_probe.h"
 #include "ui/harness/screenshot_mode.h"
@@ -27,7 +27,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> arguments = zanver::ui::program_arguments(argc, argv);
+    std::vector<std::string> arguments = zanver::program_arguments(argc, argv);
     if (arguments.empty()) return usage();
     const std::string mode = arguments.front();
     arguments.erase(arguments.begin());

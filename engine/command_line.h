@@ -1,10 +1,10 @@
 #pragma once
-// The program's command line as the batch step reads it.
+// The batch command line as both programs read it.
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace zanver::ui {
+namespace zanver {
 
 // Splits a Windows command line the way the program reads it: items are separated by any
 // run of bytes 1 to 32; double quotes group text holding such bytes and are removed wherever
@@ -14,8 +14,8 @@ namespace zanver::ui {
 std::vector<std::string> split_command_line(std::string_view line);
 
 // The arguments after the program's own path: on Windows split from the line the system
-// keeps (GetCommandLineW, as UTF-8), elsewhere argv as given. Take them before QApplication
-// removes the options it knows.
+// keeps (GetCommandLineW, as UTF-8), elsewhere argv as given. The window takes them before
+// QApplication removes the options it knows.
 std::vector<std::string> program_arguments(int argc, char** argv);
 
-}  // namespace zanver::ui
+}  // namespace zanver

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zanver::ui::profile {
+namespace zanver::profile {
 
 // The value of `key` in `section`, or nothing when either is missing. A value enclosed
 // in a pair of matching quote characters comes back without them.
@@ -25,4 +25,4 @@ struct Setting {
 // line of the result ends in CR LF.
 std::string write_values(std::string_view text, std::string_view section, const std::vector<Setting>& settings);
 
-}  // namespace zanver::ui::profile
+}  // namespace zanver::profile

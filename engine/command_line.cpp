@@ -1,10 +1,8 @@
-#include "ui/command_line.h"
+#include "engine/command_line.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "engine/platform.h"
 
-namespace zanver::ui {
+namespace zanver {
 
 namespace {
 
@@ -47,20 +45,11 @@ std::vector<std::string> split_command_line(std::string_view line) {
     return items;
 }
 
-std::vector<std::string> program_arguments([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
-#ifdef _WIN32
-    const wchar_t* wide = GetCommandLineW();
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string line(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, line.data(), size, nullptr, nullptr);
-    line.pop_back();  // the terminating zero
-    return split_command_line(line);
-#else
+std::vector<std::string> program_arguments(int argc, char** argv) {
+    if constexpr (platform::keeps_command_line) return split_command_line(platform::command_line());
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     return arguments;
-#endif
 }
 
-}  // namespace zanver::ui
+}  // namespace zanver

@@ -1,11 +1,11 @@
-#include "ui/profile.h"
+#include "engine/profile.h"
 
 #include <cstddef>
 
 #include "engine/text_buffer.h"
 #include "engine/text_ops.h"
 
-namespace zanver::ui::profile {
+namespace zanver::profile {
 
 namespace {
 
@@ -118,4 +118,4 @@ std::string write_values(std::string_view text, std::string_view section, const 
     return result;
 }
 
-}  // namespace zanver::ui::profile
+}  // namespace zanver::profile

@@ -1,0 +1,15 @@
+#pragma once
+// Text on the standard streams exactly as given (UTF-8, LF line ends). A Windows console
+// takes it as wide text, so Cyrillic shows whatever its code page; a pipe or a file gets
+// the bytes themselves.
+#include <cstdio>
+#include <string_view>
+
+namespace zanverc {
+
+// Binary standard streams on Windows, so nothing turns LF into CR LF; nothing elsewhere.
+void prepare_standard_streams();
+
+void write_text(std::FILE* stream, std::string_view text);
+
+}  // namespace zanverc

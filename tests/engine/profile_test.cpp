@@ -1,0 +1,81 @@
+// The INI form of the settings file, on its bytes: what the Windows profile functions read
+// and how a write keeps everything else in place.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/profile.h"
+
+namespace {
+
+namespace profile = zanver::profile;
+
+TEST(ProfileRead, MatchesNamesWithoutCaseAndIgnoresSpacesAroundNamesAndValues) {
+    const std::string text = "[other]\r\nSourceFile=no\r\n  [ pATHS ]  \r\n\t sourcefile \t=  C:\\a b.ipp \t\r\n";
+    EXPECT_EQ(profile::read_value(text, "Paths", "SourceFile"), "C:\\a b.ipp");
+    EXPECT_EQ(profile::read_value(text, "other", "SOURCEFILE"), "no");
+    EXPECT_EQ(profile::read_value(text, "Paths", "DestFile"), std::nullopt);
+    EXPECT_EQ(profile::read_value(text, "Missing", "SourceFile"), std::nullopt);
+}
+
+TEST(ProfileRead, SkipsCommentsAndLinesWithoutEqualsSignAndTakesEveryLineEnd) {
+    EXPECT_EQ(profile::read_value("[Paths]\n;WorkPath=commented\nWorkPath\nWorkPath=w\n", "Paths", "WorkPath"), "w");
+    EXPECT_EQ(profile::read_value("[Paths]\rWorkPath=w\rDestFile=d", "Paths", "DestFile"), "d");
+    EXPECT_EQ(profile::read_value("[Paths]\r\nDestFile=\r\n", "Paths", "DestFile"), "");
+    // A key outside any section belongs to none.
+    EXPECT_EQ(profile::read_value("DestFile=d\r\n[Paths]\r\n", "Paths", "DestFile"), std::nullopt);
+}
+
+TEST(ProfileRead, TakesTheFirstOccurrenceAndDropsEnclosingQuotes) {
+    const std::string text = "[Paths]\r\nA=1\r\nA=2\r\n[Paths]\r\nB=3\r\nC=\"q u\"\r\nD='x'\r\nE=\"x'\r\n";
+    EXPECT_EQ(profile::read_value(text, "Paths", "A"), "1");
+    EXPECT_EQ(profile::read_value(text, "Paths", "B"), "3");  // the second section of that name counts too
+    EXPECT_EQ(profile::read_value(text, "Paths", "C"), "q u");
+    EXPECT_EQ(profile::read_value(text, "Paths", "D"), "x");
+    EXPECT_EQ(profile::read_value(text, "Paths", "E"), "\"x'");
+}
+
+TEST(ProfileWrite, CreatesTheSectionWithTheKeysInOrder) {
+    EXPECT_EQ(profile::write_values("", "Paths", {{"WorkPath", "w"}, {"SourceFile", ""}, {"DestFile", "d"}}),
+              "[Paths]\r\nWorkPath=w\r\nSourceFile=\r\nDestFile=d\r\n");
+}
+
+TEST(ProfileWrite, KeepsEverythingElseInPlaceAndAddsNewKeysAtTheEndOfTheirSection) {
+    const std::string old_text =
+        "; settings of zanver\n"
+        "[Window]\n"
+        "Left=10\n"
+        "\n"
+        "[paths]\n"
+        "  sourcefile = old.ipp\n"
+        "; the last folder\n"
+        "Other = kept\n"
+        "\n"
+        "[Tail]\n"
+        "X=1";
+    const std::string expected =
+        "; settings of zanver\r\n"
+        "[Window]\r\n"
+        "Left=10\r\n"
+        "\r\n"
+        "[paths]\r\n"
+        "sourcefile=new.ipp\r\n"
+        "; the last folder\r\n"
+        "Other = kept\r\n"
+        "WorkPath=C:\\s\\\r\n"
+        "DestFile=new.ipp.ssl\r\n"
+        "\r\n"
+        "[Tail]\r\n"
+        "X=1\r\n";
+    EXPECT_EQ(profile::write_values(old_text, "Paths",
+                                    {{"WorkPath", "C:\\s\\"}, {"SourceFile", "new.ipp"}, {"DestFile", "new.ipp.ssl"}}),
+              expected);
+}
+
+TEST(ProfileWrite, PutsAMissingSectionAtTheEndOfTheFile) {
+    EXPECT_EQ(profile::write_values("[Window]\r\nLeft=10", "Paths", {{"WorkPath", "w"}}),
+              "[Window]\r\nLeft=10\r\n[Paths]\r\nWorkPath=w\r\n");
+}
+
+}  // namespace
