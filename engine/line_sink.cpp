@@ -1,11 +1,13 @@
 #include "engine/line_sink.h"
 
+#include <cstring>
+
 namespace zanver {
 
-BlockLineSink::BlockLineSink(ByteWriter& writer) : writer_(writer) { block_.reserve(block_size); }
+BlockLineSink::BlockLineSink(ByteWriter& writer) : writer_(writer), block_(new char[block_size]) {}
 
 void BlockLineSink::append(std::string_view line, std::size_t) {
-    if (block_.size() + line.size() + 2 > block_size) {
+    if (line.size() + 2 > block_size - used_) {
         flush();
         if (line.size() + 2 > block_size) {
             // A line longer than a block goes out on its own, without a copy.
@@ -14,14 +16,17 @@ void BlockLineSink::append(std::string_view line, std::size_t) {
             return;
         }
     }
-    block_.append(line);
-    block_.append("\r\n");
+    char* const at = block_.get() + used_;
+    if (!line.empty()) std::memcpy(at, line.data(), line.size());
+    at[line.size()] = '\r';
+    at[line.size() + 1] = '\n';
+    used_ += line.size() + 2;
 }
 
 void BlockLineSink::flush() {
-    if (block_.empty()) return;
-    writer_.write(block_);
-    block_.clear();
+    if (used_ == 0) return;
+    writer_.write(std::string_view(block_.get(), used_));
+    used_ = 0;
 }
 
 void BlockLineSink::finish() {

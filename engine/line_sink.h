@@ -2,6 +2,7 @@
 // Where a run's output lines go: a text buffer held whole (the window's end_main), or a
 // byte stream written block by block (zanverc), each line followed by CR LF.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,8 @@ private:
     void flush();
 
     ByteWriter& writer_;
-    std::string block_;
+    std::unique_ptr<char[]> block_;
+    std::size_t used_ = 0;
 };
 
 }  // namespace zanver
