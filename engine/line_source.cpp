@@ -11,8 +11,24 @@ bool TextBufferSource::read_line(std::string& line) {
     return true;
 }
 
+namespace {
+
+// A block no larger than the file (and one byte to see its end), so that converting many
+// small files takes little fresh memory for each.
+std::size_t first_block(const ByteReader& reader, std::size_t block) {
+    const std::optional<std::uint64_t> size = reader.size_hint();
+    return size && *size < block ? static_cast<std::size_t>(*size) + 1 : block;
+}
+
+}  // namespace
+
 BlockLineSource::BlockLineSource(ByteReader& reader, ReadLimits limits, std::size_t block)
-    : reader_(reader), limits_(limits), read_size_(block), block_(new char[block]), capacity_(block) {}
+    : reader_(reader),
+      limits_(limits),
+      read_size_(block),
+      capacity_(first_block(reader, block)) {
+    block_.reset(new char[capacity_]);
+}
 
 bool BlockLineSource::read_line(std::string& line) {
     std::string_view found;

@@ -46,7 +46,7 @@ class BlockLineSource final : public LineSource {
 public:
     static constexpr std::size_t block_size = std::size_t{1} << 18;
 
-    // `block`: how many bytes one read asks for.
+    // `block`: how many bytes one read asks for; a smaller file gets a block of its size.
     explicit BlockLineSource(ByteReader& reader, ReadLimits limits = {}, std::size_t block = block_size);
     bool read_line(std::string& line) override;
     std::string_view peek() override;
