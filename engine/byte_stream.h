@@ -3,6 +3,7 @@
 // Every failure raises FileError naming the stream by the name it was given, so standard
 // input and output can carry whatever name the caller shows for them.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ public:
 
     const std::string& name() const noexcept { return name_; }
     std::optional<platform::FileIdentity> identity() const;
+    // How many bytes there are to read, where the stream knows (an ordinary file).
+    std::optional<std::uint64_t> size_hint() const { return platform::regular_file_size(stream_); }
 
 private:
     ByteReader(std::FILE* stream, std::string name, bool owned);

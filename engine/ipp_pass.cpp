@@ -92,20 +92,30 @@ void rewrite_variable_writes(std::string& line) {
         {"LVAR", "set_local_var("},
         {"SVAR", "set_local_var("},
     }};
+    constexpr auto npos = std::string::npos;
     for (const Rule& rule : rules) {
         if (!contains(line, rule.keyword) || contains(line, "if") || contains(line, "DebugPrint")) continue;
         // KEY[index]:=value;  ->  call(index,value);
-        const auto equals = text::position_of("=", line);
-        text::insert(line, ",", equals > 0 ? equals + 1 : 1);
-        text::erase(line, text::position_of("]:=", line), 3);
-        const std::string prefix = text::copy(line, 1, text::position_of(rule.keyword, line) - 1);
-        const auto bracket = text::position_of("[", line);
-        const std::string rest =
-            bracket > 0 ? text::copy(line, bracket + 1, static_cast<std::ptrdiff_t>(line.size())) : line;
-        line = prefix;
-        line += rule.call;
-        line += rest;
-        text::insert(line, ")", static_cast<std::ptrdiff_t>(line.size()));
+        // A "," right after the first "=", or in front when there is none.
+        const std::size_t equals = line.find('=');
+        line.insert(equals == npos ? 0 : equals + 1, 1, ',');
+        if (const std::size_t assign = line.find("]:="); assign != npos) line.erase(assign, 3);
+        // The text in front of the keyword, then the call, then what follows the first "[",
+        // or the whole line when it has none.
+        std::size_t keyword = line.find(rule.keyword);
+        if (keyword == npos) keyword = 0;
+        const std::size_t bracket = line.find('[');
+        if (bracket != npos && bracket >= keyword) {
+            line.replace(keyword, bracket + 1 - keyword, rule.call);
+        } else {
+            const std::size_t rest = bracket == npos ? 0 : bracket + 1;
+            std::string rebuilt(line, 0, keyword);
+            rebuilt += rule.call;
+            rebuilt.append(line, rest);
+            line.swap(rebuilt);
+        }
+        // A ")" in front of the last character.
+        line.insert(line.size() - 1, 1, ')');
     }
 }
 
@@ -180,7 +190,8 @@ StepResult IppPass::step(std::string& line, const StepContext& context) {
         }
         if (line == "end;") context.output.append("*/");
     }
-    if (substitute_ && (line.empty() || (line.front() != '/' && line.front() != '*'))) apply_spisok(line, context.list);
+    if (substitute_ && context.list.size() > 0 && (line.empty() || (line.front() != '/' && line.front() != '*')))
+        apply_spisok(line, context.list);
     return emit_ ? StepResult::append_line : StepResult::drop_line;
 }
 

@@ -2,6 +2,7 @@
 // Where a run's output lines go: a text buffer held whole (the window's end_main), or a
 // byte stream written block by block (zanverc), each line followed by CR LF.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,8 @@ class BlockLineSink final : public LineSink {
 public:
     static constexpr std::size_t block_size = std::size_t{1} << 18;
 
-    explicit BlockLineSink(ByteWriter& writer);
+    // `expected_bytes`: about how much output will come, so a small one takes a small block.
+    explicit BlockLineSink(ByteWriter& writer, std::size_t expected_bytes = block_size);
     void append(std::string_view line, std::size_t source_line) override;
     // Writes what is left and closes the writer.
     void finish();
@@ -42,7 +44,9 @@ private:
     void flush();
 
     ByteWriter& writer_;
-    std::string block_;
+    std::size_t capacity_;
+    std::unique_ptr<char[]> block_;
+    std::size_t used_ = 0;
 };
 
 }  // namespace zanver

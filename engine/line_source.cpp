@@ -11,68 +11,65 @@ bool TextBufferSource::read_line(std::string& line) {
     return true;
 }
 
+namespace {
+
+// A block no larger than the file (and one byte to see its end), so that converting many
+// small files takes little fresh memory for each.
+std::size_t first_block(const ByteReader& reader, std::size_t block) {
+    const std::optional<std::uint64_t> size = reader.size_hint();
+    return size && *size < block ? static_cast<std::size_t>(*size) + 1 : block;
+}
+
+}  // namespace
+
 BlockLineSource::BlockLineSource(ByteReader& reader, ReadLimits limits, std::size_t block)
-    : reader_(reader), limits_(limits), read_size_(block), block_(new char[block]), capacity_(block) {}
+    : reader_(reader),
+      limits_(limits),
+      read_size_(block),
+      capacity_(first_block(reader, block)) {
+    block_.reset(new char[capacity_]);
+}
 
 bool BlockLineSource::read_line(std::string& line) {
+    std::string_view found;
     if (has_peeked_) {
         has_peeked_ = false;
-        line.assign(peeked_);
-        return true;
+        found = peeked_;
+    } else if (!next_line(found)) {
+        return false;
     }
-    if (peeked_end_) return false;
-    std::string_view found;
-    if (!next_line(found)) return false;
-    line.assign(found);
+    // Cleared and appended rather than assigned: the cheaper path for a string whose room
+    // is already there.
+    line.clear();
+    line.append(found.data(), found.size());
     return true;
 }
 
 std::string_view BlockLineSource::peek() {
-    if (!has_peeked_ && !peeked_end_) {
-        if (next_line(peeked_))
-            has_peeked_ = true;
-        else
-            peeked_end_ = true;
-    }
+    if (!has_peeked_) has_peeked_ = next_line(peeked_);
     return has_peeked_ ? peeked_ : std::string_view();
 }
 
-std::size_t BlockLineSource::locate(BreakSearch& search, char byte) {
-    // A break found is looked for again only once it has been passed, and bytes searched
-    // without finding one are not searched again, so a text with one kind of line break
-    // is searched for the other kind once per block, and a long line once in all.
-    if (search.found && search.at >= begin_) return search.at;
-    const std::size_t from = search.found ? begin_ : std::max(search.at, begin_);
-    const char* const base = block_.get();
-    const void* at = std::memchr(base + from, byte, end_ - from);
-    search.found = at != nullptr;
-    search.at = search.found ? static_cast<std::size_t>(static_cast<const char*>(at) - base) : end_;
-    return search.at;
+bool BlockLineSource::next_line(std::string_view& line) {
+    while (next_ == lines_.size())
+        if (!refill()) return false;
+    const Span span = lines_[next_++];
+    line = std::string_view(block_.get() + span.start, span.size);
+    return true;
 }
 
-std::size_t BlockLineSource::next_break() { return std::min(locate(lf_, '\n'), locate(cr_, '\r')); }
-
-bool BlockLineSource::fill() {
+bool BlockLineSource::refill() {
     if (at_end_) return false;
-    // The unread bytes move to the front; a line longer than the block makes it grow, up
-    // to a little past the line limit.
-    const std::size_t unread = end_ - begin_;
-    if (begin_ > 0) {
-        std::memmove(block_.get(), block_.get() + begin_, unread);
-        for (BreakSearch* search : {&lf_, &cr_}) {
-            if (search->at >= begin_) {
-                search->at -= begin_;
-            } else {
-                search->at = 0;
-                search->found = false;
-            }
-        }
-        begin_ = 0;
-        end_ = unread;
-    }
+    // Every line handed out has been copied by now: the unended rest moves to the front,
+    // and a line longer than the block makes it grow, up to a little past the line limit.
+    const std::size_t unended = end_ - tail_;
+    if (tail_ > 0) std::memmove(block_.get(), block_.get() + tail_, unended);
+    end_ = unended;
+    tail_ = 0;
+    lines_.clear();
+    next_ = 0;
     if (end_ == capacity_) {
         const std::size_t grown = std::min(capacity_ * 2, limits_.line_bytes + read_size_ + 1);
-        if (grown <= capacity_) throw FileError(FileFailure::too_big, reader_.name());
         std::unique_ptr<char[]> bigger(new char[grown]);
         std::memcpy(bigger.get(), block_.get(), end_);
         block_ = std::move(bigger);
@@ -81,38 +78,60 @@ bool BlockLineSource::fill() {
     const std::size_t got = reader_.read(block_.get() + end_, std::min(capacity_ - end_, read_size_));
     total_ += got;
     if (total_ > limits_.total_bytes) throw FileError(FileFailure::too_big, reader_.name());
+    const std::size_t from = end_;
     end_ += got;
-    if (got == 0) at_end_ = true;
-    return got > 0;
+    if (got == 0) {
+        at_end_ = true;
+        if (end_ > 0) add_line(0, end_);  // the last line, without a line break
+        tail_ = end_;
+        return !lines_.empty();
+    }
+    split(from);
+    if (end_ - tail_ > limits_.line_bytes) throw FileError(FileFailure::too_big, reader_.name());
+    return true;
 }
 
-bool BlockLineSource::next_line(std::string_view& line) {
+void BlockLineSource::split(std::size_t from) {
+    const char* const base = block_.get();
+    std::size_t at = from;
     if (after_cr_) {
-        if (begin_ == end_) fill();
-        if (begin_ < end_ && block_[begin_] == '\n') ++begin_;
         after_cr_ = false;
+        if (base[at] == '\n') tail_ = ++at;
     }
-    std::size_t stop = next_break();
-    while (stop == end_) {
-        if (end_ - begin_ > limits_.line_bytes) throw FileError(FileFailure::too_big, reader_.name());
-        if (!fill()) {
-            if (begin_ == end_) return false;
-            line = std::string_view(block_.get() + begin_, end_ - begin_);  // the last line, without a break
-            begin_ = end_;
-            return true;
+    // The next LF and the next CR are each looked up again only once they have been
+    // passed, so a text with only one kind of line break is searched for the other once.
+    std::size_t lf = 0;
+    std::size_t cr = 0;
+    bool lf_known = false;
+    bool cr_known = false;
+    while (at < end_) {
+        if (!lf_known || lf < at) {
+            const void* found = std::memchr(base + at, '\n', end_ - at);
+            lf = found == nullptr ? end_ : static_cast<std::size_t>(static_cast<const char*>(found) - base);
+            lf_known = true;
         }
-        stop = next_break();
+        if (!cr_known || cr < at) {
+            const void* found = std::memchr(base + at, '\r', end_ - at);
+            cr = found == nullptr ? end_ : static_cast<std::size_t>(static_cast<const char*>(found) - base);
+            cr_known = true;
+        }
+        const std::size_t stop = std::min(lf, cr);
+        if (stop == end_) return;
+        add_line(tail_, stop);
+        at = stop + 1;
+        if (base[stop] == '\r') {
+            if (at == end_)
+                after_cr_ = true;
+            else if (base[at] == '\n')
+                ++at;
+        }
+        tail_ = at;
     }
-    if (stop - begin_ > limits_.line_bytes) throw FileError(FileFailure::too_big, reader_.name());
-    line = std::string_view(block_.get() + begin_, stop - begin_);
-    begin_ = stop + 1;
-    if (block_[stop] == '\r') {
-        if (begin_ == end_)
-            after_cr_ = true;
-        else if (block_[begin_] == '\n')
-            ++begin_;
-    }
-    return true;
+}
+
+void BlockLineSource::add_line(std::size_t start, std::size_t stop) {
+    if (stop - start > limits_.line_bytes) throw FileError(FileFailure::too_big, reader_.name());
+    lines_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop - start)});
 }
 
 }  // namespace zanver

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/byte_stream.h"
 #include "engine/guards.h"
@@ -39,47 +40,45 @@ private:
     std::size_t next_ = 0;
 };
 
-// Reads `reader` in blocks. "too big" (naming the reader) past the limits; a failing read
-// raises the reader's "Cannot open file".
+// Reads `reader` in blocks, each split into its lines at once. "too big" (naming the
+// reader) past the limits; a failing read raises the reader's "Cannot open file".
 class BlockLineSource final : public LineSource {
 public:
     static constexpr std::size_t block_size = std::size_t{1} << 18;
 
-    // `block`: how many bytes one read asks for.
+    // `block`: how many bytes one read asks for; a smaller file gets a block of its size.
     explicit BlockLineSource(ByteReader& reader, ReadLimits limits = {}, std::size_t block = block_size);
     bool read_line(std::string& line) override;
     std::string_view peek() override;
 
 private:
-    // Where the next LF (or CR) is: at `at` when `found`, else none before `at`.
-    struct BreakSearch {
-        std::size_t at = 0;
-        bool found = false;
+    struct Span {
+        std::uint32_t start;
+        std::uint32_t size;
     };
 
-    // The next line out of the block, reading on as needed; false at the end.
+    // The next line, reading on as needed; false at the end.
     bool next_line(std::string_view& line);
-    // Brings more bytes in behind the unread ones; false at the end of the stream.
-    bool fill();
-    // Position of the first CR or LF at or after begin_, or end_.
-    std::size_t next_break();
-    std::size_t locate(BreakSearch& search, char byte);
+    // Reads the next bytes and splits them; false when the stream has ended and every
+    // line has been handed out.
+    bool refill();
+    void split(std::size_t from);
+    void add_line(std::size_t start, std::size_t stop);
 
     ByteReader& reader_;
     ReadLimits limits_;
     std::size_t read_size_;
     std::unique_ptr<char[]> block_;
-    std::size_t capacity_ = 0;
-    std::size_t begin_ = 0;  // the unread bytes are block_[begin_, end_)
-    std::size_t end_ = 0;
-    BreakSearch lf_;
-    BreakSearch cr_;
-    bool at_end_ = false;    // the stream has no more bytes
-    bool after_cr_ = false;  // a line ended in CR at the end of the bytes: an LF next belongs to it
+    std::size_t capacity_;
+    std::size_t end_ = 0;      // bytes in the block
+    std::size_t tail_ = 0;     // where the line not yet ended by a break begins
+    std::vector<Span> lines_;  // the lines ended in the block
+    std::size_t next_ = 0;     // the next of them to hand out
+    bool at_end_ = false;      // the stream has no more bytes
+    bool after_cr_ = false;    // the bytes so far end in CR: an LF next belongs to it
     std::uint64_t total_ = 0;
     std::string_view peeked_;
     bool has_peeked_ = false;  // peeked_ holds the next line
-    bool peeked_end_ = false;  // peeking found the end
 };
 
 }  // namespace zanver

@@ -110,6 +110,14 @@ std::optional<FileIdentity> regular_file_identity(const std::string& name) {
     return identity;
 }
 
+std::optional<std::uint64_t> regular_file_size(std::FILE* file) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    LARGE_INTEGER size;
+    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
 bool truncate_to_empty(std::FILE* file) {
     return std::fflush(file) == 0 && _chsize_s(_fileno(file), 0) == 0;
 }
@@ -133,6 +141,12 @@ std::optional<FileIdentity> regular_file_identity(const std::string& name) {
     struct stat info {};
     if (stat(name.c_str(), &info) != 0) return std::nullopt;
     return identity_of(info);
+}
+
+std::optional<std::uint64_t> regular_file_size(std::FILE* file) {
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
 bool truncate_to_empty(std::FILE* file) { return std::fflush(file) == 0 && ftruncate(fileno(file), 0) == 0; }

@@ -65,6 +65,9 @@ struct FileIdentity {
 std::optional<FileIdentity> regular_file_identity(std::FILE* file);
 std::optional<FileIdentity> regular_file_identity(const std::string& name);
 
+// The size of the ordinary file behind an open stream; none for anything else.
+std::optional<std::uint64_t> regular_file_size(std::FILE* file);
+
 // Cuts the file behind an open stream back to no bytes; false when that cannot be done.
 bool truncate_to_empty(std::FILE* file);
 // Whether this user may write the existing file (a read-only file is refused even where

@@ -110,7 +110,8 @@ StepResult RubyPass::step(std::string& line, const StepContext& context) {
         }
         if (line == "end") context.output.append("*/");
     }
-    if (substitute_ && (line.empty() || (line.front() != '/' && line.front() != '*'))) apply_spisok(line, context.list);
+    if (substitute_ && context.list.size() > 0 && (line.empty() || (line.front() != '/' && line.front() != '*')))
+        apply_spisok(line, context.list);
     return emit_ ? StepResult::append_line : StepResult::drop_line;
 }
 

@@ -1,6 +1,9 @@
 #include "engine/run.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
+#include <optional>
 
 #include "engine/file_io.h"
 #include "engine/guards.h"
@@ -126,7 +129,11 @@ RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output
                          RunHost& host, LineSink* watcher) {
     refuse_output_as_source(source, output);
     BlockLineSource lines(source);
-    BlockLineSink sink(output);
+    // The output of a file is about as long as the file, and a block at most.
+    const std::optional<std::uint64_t> size = source.size_hint();
+    BlockLineSink sink(output, size ? static_cast<std::size_t>(std::min<std::uint64_t>(*size + *size / 4 + 4096,
+                                                                                          BlockLineSink::block_size))
+                                    : BlockLineSink::block_size);
     RunCounts counts;
     try {
         if (watcher) {

@@ -21,14 +21,21 @@ bool has_mark(std::string_view line) {
 void RunOutput::append(std::string_view line) {
     ++lines_;
     if (has_mark(line)) ++marked_;
-    if (expand_tabs_ && !line.empty() && std::memchr(line.data(), '\t', line.size()) != nullptr) {
+    const char* tab = expand_tabs_ && !line.empty()
+                          ? static_cast<const char*>(std::memchr(line.data(), '\t', line.size()))
+                          : nullptr;
+    if (tab != nullptr) {
+        // The text between TABs goes over in one piece each.
+        const char* from = line.data();
+        const char* const end = from + line.size();
         expanded_.clear();
-        for (const char c : line) {
-            if (c == '\t')
-                expanded_.append("  ");
-            else
-                expanded_.push_back(c);
+        while (tab != nullptr) {
+            expanded_.append(from, static_cast<std::size_t>(tab - from));
+            expanded_.append("  ");
+            from = tab + 1;
+            tab = static_cast<const char*>(std::memchr(from, '\t', static_cast<std::size_t>(end - from)));
         }
+        expanded_.append(from, static_cast<std::size_t>(end - from));
         sink_.append(expanded_, source_line_);
         return;
     }

@@ -98,17 +98,13 @@ TEST(LongForm, VerboseWritesOneLinePerConvertedFileOnStderr) {
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "demo.ipp -> demo.ipp.ssl: read " + std::to_string(ipp_source_lines) + ", written " +
                                   std::to_string(ipp_output_lines) + ", marked " + std::to_string(ipp_marked_lines) +
-                                  "
-"
-                                  "zanverc: Cannot open file gone.ipp.
-"
-                                  "empty.ipp -> empty.ipp.ssl: read 0, written 4, marked 0
-"
+                                  "\n"
+                                  "zanverc: Cannot open file gone.ipp.\n"
+                                  "empty.ipp -> empty.ipp.ssl: read 0, written 4, marked 0\n"
                                   "total: 2 of 3 files converted, read " +
                                   std::to_string(ipp_source_lines) + ", written " +
                                   std::to_string(ipp_output_lines + 4) + ", marked " +
-                                  std::to_string(ipp_marked_lines) + "
-");
+                                  std::to_string(ipp_marked_lines) + "\n");
     }
 }
 

@@ -1,12 +1,15 @@
 // The single-line rewrites of the ipp pass, alone and in the order the pass runs them.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ipp_pass.h"
 #include "engine/line_sink.h"
 #include "engine/run_output.h"
+#include "engine/text_ops.h"
 #include "test_support.h"
 
 namespace zanver {
@@ -61,6 +64,42 @@ TEST(IppRewrite, GameVariableWrites) {
         {"DebugPrint(GVAR[x]);", "DebugPrint(GVAR[x]);"},
         {"gvar[x]:=1;", "gvar[x]:=1;"},
     });
+}
+
+// The game variable rule written out literally in the text operations, step by step: the
+// reference the pass's own in-place rewrite must agree with.
+void literal_variable_writes(std::string& line) {
+    const std::pair<std::string, std::string> rules[] = {
+        {"GVAR", "set_global_var("}, {"MVAR", "set_map_var("}, {"LVAR", "set_local_var("}, {"SVAR", "set_local_var("}};
+    for (const auto& [keyword, call] : rules) {
+        if (!text::contains(line, keyword) || text::contains(line, "if") || text::contains(line, "DebugPrint")) continue;
+        const auto equals = text::position_of("=", line);
+        text::insert(line, ",", equals > 0 ? equals + 1 : 1);
+        text::erase(line, text::position_of("]:=", line), 3);
+        const std::string prefix = text::copy(line, 1, text::position_of(keyword, line) - 1);
+        const auto bracket = text::position_of("[", line);
+        const std::string rest =
+            bracket > 0 ? text::copy(line, bracket + 1, static_cast<std::ptrdiff_t>(line.size())) : line;
+        line = prefix + call + rest;
+        text::insert(line, ")", static_cast<std::ptrdiff_t>(line.size()));
+    }
+}
+
+// Lines put together from the pieces the rule looks at, in every order: the rewrite gives
+// what the literal steps give.
+TEST(IppRewrite, GameVariableWritesAgreeWithTheLiteralSteps) {
+    const std::vector<std::string> pieces = {"GVAR", "MVAR", "LVAR", "SVAR", "[", "]", ":=", "]:=", "=",
+                                             "i",    "f",    "if",   "GV",   "AR", "DebugPrint", "x", " ", ";"};
+    std::mt19937 random(9);
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        for (std::size_t n = random() % 8; n > 0; --n) line += pieces[random() % pieces.size()];
+        std::string expected = line;
+        literal_variable_writes(expected);
+        std::string rewritten = line;
+        ipp::rewrite_variable_writes(rewritten);
+        ASSERT_EQ(rewritten, expected) << line;
+    }
 }
 
 TEST(IppRewrite, StringQuotes) {
