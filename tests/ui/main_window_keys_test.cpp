@@ -25,7 +25,7 @@ protected:
 
     // Focuses a part of an active window, as Tab or a click would.
     static QWidget* focus(const Tzanver_main& window, const char* name) {
-        QWidget* widget = part<QWidget>(window, name);
+        auto* widget = part<QWidget>(window, name);
         widget->setFocus(Qt::TabFocusReason);
         return widget;
     }
