@@ -102,9 +102,15 @@ ProcessResult run_line(const std::filesystem::path& program, std::wstring line,
     startup.hStdError = err_pipe.write.get();
     PROCESS_INFORMATION started{};
     const std::wstring folder = working_folder.wstring();
-    if (!CreateProcessW(program.wstring().c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
-                        &startup, &started))
-        fail("CreateProcessW");
+    // Under wine a start now and then fails with "Internal error" while the wine server is
+    // busy; a second try a moment later goes through, so only a repeated failure counts.
+    bool created = false;
+    for (int attempt = 0; attempt < 3 && !created; ++attempt) {
+        if (attempt > 0) Sleep(200);
+        created = CreateProcessW(program.wstring().c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                 folder.c_str(), &startup, &started) != 0;
+    }
+    if (!created) fail("CreateProcessW");
     Handle process(started.hProcess);
     Handle thread(started.hThread);
     out_pipe.write.reset();

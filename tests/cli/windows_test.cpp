@@ -196,7 +196,8 @@ TEST(WindowsWildcards, StarAndQuestionMarkInTheLastComponentExpand) {
     EXPECT_EQ(result.err,
               "scripts\\Gate.RB -> scripts\\Gate.RB.ssl: read 15, written 16, marked 0\n"
               "scripts\\d1.rb -> scripts\\d1.rb.ssl: read 15, written 16, marked 0\n"
-              "scripts\\door.rb -> scripts\\door.rb.ssl: read 15, written 16, marked 0\n");
+              "scripts\\door.rb -> scripts\\door.rb.ssl: read 15, written 16, marked 0\n"
+              "total: 3 of 3 files converted, read 45, written 48, marked 0\n");
     EXPECT_EQ(box.read("scripts/Gate.RB.ssl"), ruby_expected());
     EXPECT_FALSE(box.exists("scripts/notes.txt.ssl"));
 
