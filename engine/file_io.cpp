@@ -82,12 +82,6 @@ void read_text_file(TextBuffer& buffer, ByteReader& reader) {
     }
 }
 
-void write_file_bytes(const std::string& name, std::string_view bytes) {
-    FilePtr file(platform::open_file(name, "wb"));
-    if (!file) throw FileError(FileFailure::cannot_create, name);
-    if (!write_all(std::move(file), bytes)) throw FileError(FileFailure::unable_to_write, name);
-}
-
 void write_text_file(const std::string& name, const TextBuffer& buffer) {
     FilePtr file(platform::open_file(name, "wb"));
     if (!file) throw FileError(FileFailure::cannot_create, name);

@@ -18,10 +18,6 @@ std::string read_file_bytes(const std::string& name);
 void read_text_file(TextBuffer& buffer, const std::string& name);
 void read_text_file(TextBuffer& buffer, ByteReader& reader);
 
-// Creates or truncates the file and writes the bytes: "Cannot create file" when it
-// cannot be opened, "Unable to write to" when writing fails part way.
-void write_file_bytes(const std::string& name, std::string_view bytes);
-
 // Writes the lines, each followed by CR LF, straight into the file.
 void write_text_file(const std::string& name, const TextBuffer& buffer);
 

@@ -183,16 +183,7 @@ StepResult IppPass::step(std::string& line, const StepContext& context) {
         ipp::rewrite_variable_writes(line);
     if (has_byte(line, '\'')) ipp::convert_quotes(line);
     ipp::double_comparison_signs(line);
-    if (context.debug) {
-        if (line == "begin") {
-            context.output.append("begin");
-            line = "/*";
-        }
-        if (line == "end;") context.output.append("*/");
-    }
-    if (substitute_ && context.list.size() > 0 && (line.empty() || (line.front() != '/' && line.front() != '*')))
-        apply_spisok(line, context.list);
-    return emit_ ? StepResult::append_line : StepResult::drop_line;
+    return finish_step(line, context, "end;", substitute_, emit_);
 }
 
 }  // namespace zanver

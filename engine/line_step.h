@@ -1,5 +1,6 @@
 #pragma once
 // What a dialect pass's line step gets and what it tells the run frame.
+#include <string>
 #include <string_view>
 
 #include "engine/replacement_list.h"
@@ -19,5 +20,12 @@ struct StepContext {
     RunOutput& output;           // where the step's own lines go
     const ReplacementList& list;
 };
+
+// The end of both passes' line step. With the debug switch on, a line "begin" adds "begin"
+// to the output and becomes "/*", and a line equal to `body_end` ("end;" for ipp, "end"
+// for Ruby) adds "*/" before it. Then, when `substitute` is on, the list applies to a line
+// that does not begin with '/' or '*'; the line is appended when `emit` is on.
+StepResult finish_step(std::string& line, const StepContext& context, std::string_view body_end, bool substitute,
+                       bool emit);
 
 }  // namespace zanver

@@ -103,16 +103,7 @@ StepResult RubyPass::step(std::string& line, const StepContext& context) {
     }
 
     ruby::remove_op_prefixes(line);
-    if (context.debug) {
-        if (line == "begin") {
-            context.output.append("begin");
-            line = "/*";
-        }
-        if (line == "end") context.output.append("*/");
-    }
-    if (substitute_ && context.list.size() > 0 && (line.empty() || (line.front() != '/' && line.front() != '*')))
-        apply_spisok(line, context.list);
-    return emit_ ? StepResult::append_line : StepResult::drop_line;
+    return finish_step(line, context, "end", substitute_, emit_);
 }
 
 }  // namespace zanver

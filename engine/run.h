@@ -26,14 +26,15 @@ namespace zanver {
 class RunHost {
 public:
     virtual ~RunHost() = default;
-    // Busy text on, the five buttons off, pending events processed once.
+    // The run has begun: show it as busy and let nothing start another run; pending events
+    // are processed once.
     virtual void begin_busy() = 0;
     virtual void process_events() = 0;
     virtual void set_progress_maximum(std::size_t maximum) = 0;
     virtual void set_progress(std::size_t position) = 0;
     // The debug switch as it is now; read afresh for every line.
     virtual bool debug() = 0;
-    // Gauge back to 0, status cleared, buttons on again.
+    // The run is over (also when it failed): progress back to 0, idle again.
     virtual void end_busy() = 0;
 };
 

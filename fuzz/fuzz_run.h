@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,12 @@ private:
 
 inline std::string file_bytes(const std::string& name) { return zanver::read_file_bytes(name); }
 
+inline void write_bytes(const std::string& name, std::string_view bytes) {
+    std::ofstream file(name, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    check(static_cast<bool>(file), "the input files are written");
+}
+
 inline int run_one_input(zanver::Dialect dialect, const std::uint8_t* data, std::size_t size) {
     if (size == 0) return -1;
     const bool debug = (data[0] & 1) != 0;
@@ -97,8 +104,8 @@ inline int run_one_input(zanver::Dialect dialect, const std::uint8_t* data, std:
 
     const std::string list_path = (temp_folder() / "list.txt").string();
     const zanver::RunPaths paths{(temp_folder() / "source.txt").string(), (temp_folder() / "source.txt.ssl").string()};
-    zanver::write_file_bytes(list_path, list_bytes);
-    zanver::write_file_bytes(paths.source_path, source_bytes);
+    write_bytes(list_path, list_bytes);
+    write_bytes(paths.source_path, source_bytes);
 
     zanver::Conversion conversion;
     zanver::load_spisok(conversion.Spisok_main, list_path);
