@@ -1,7 +1,6 @@
 #include "cli/console_stream.h"
 
 #ifdef _WIN32
-#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -11,11 +10,6 @@
 namespace zanverc {
 
 #ifdef _WIN32
-
-void prepare_standard_streams() {
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-}
 
 void write_text(std::FILE* stream, std::string_view text) {
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
@@ -34,8 +28,6 @@ void write_text(std::FILE* stream, std::string_view text) {
 }
 
 #else
-
-void prepare_standard_streams() {}
 
 void write_text(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 

@@ -7,9 +7,6 @@
 
 namespace zanverc {
 
-// Binary standard streams on Windows, so nothing turns LF into CR LF; nothing elsewhere.
-void prepare_standard_streams();
-
 void write_text(std::FILE* stream, std::string_view text);
 
 }  // namespace zanverc

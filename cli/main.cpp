@@ -1,5 +1,5 @@
 // zanverc: converts ipp and Ruby script sources into BIS scripts from the console.
-#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -56,11 +56,11 @@ int main(int argc, char** argv) {
     zanverc::use_binary_standard_streams();
     // Nothing may escape: a failure the converter does not expect still ends in a message.
     try {
-        zanverc::prepare_standard_streams();
         return run(argc, argv);
-    } catch (const std::exception& error) {
-        zanverc::report(error.what());
+    } catch (const std::bad_alloc&) {
+        zanverc::report("not enough memory");
     } catch (...) {
+        // A library's own exception text means nothing to the user: say what happened.
         zanverc::report("unexpected failure");
     }
     return zanverc::exit_file_failed;

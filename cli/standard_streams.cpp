@@ -17,6 +17,7 @@ namespace zanverc {
 void use_binary_standard_streams() {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 }
 
 // A write to a pipe without a reader fails on Windows too, but nothing tells the reason
