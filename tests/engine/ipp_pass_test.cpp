@@ -80,7 +80,9 @@ void literal_variable_writes(std::string& line) {
         const auto bracket = text::position_of("[", line);
         const std::string rest =
             bracket > 0 ? text::copy(line, bracket + 1, static_cast<std::ptrdiff_t>(line.size())) : line;
-        line = prefix + call + rest;
+        line = prefix;
+        line += call;
+        line += rest;
         text::insert(line, ")", static_cast<std::ptrdiff_t>(line.size()));
     }
 }
