@@ -18,15 +18,20 @@ std::string with_trailing_separator(std::string folder) {
     return folder;
 }
 
+#ifdef _WIN32
+std::string utf8_from_wide(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
+    bytes.pop_back();  // the terminating zero
+    return bytes;
+}
+#endif
+
 std::string command_line() {
 #ifdef _WIN32
-    const wchar_t* wide = GetCommandLineW();
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string line(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, line.data(), size, nullptr, nullptr);
-    line.pop_back();  // the terminating zero
-    return line;
+    return utf8_from_wide(GetCommandLineW());
 #else
     return {};
 #endif

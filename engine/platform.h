@@ -42,6 +42,12 @@ constexpr bool keeps_command_line =
 // The line the system keeps (GetCommandLineW, as UTF-8); empty where it keeps none.
 std::string command_line();
 
+#ifdef _WIN32
+// A zero-terminated wide (UTF-16) text as UTF-8 bytes, so names outside the ANSI code
+// page survive.
+std::string utf8_from_wide(const wchar_t* text);
+#endif
+
 // A path as the program keeps it (bytes, UTF-8 on Windows) to one the file system takes.
 std::filesystem::path to_fs_path(const std::string& name);
 std::string from_fs_path(const std::filesystem::path& path);

@@ -369,11 +369,7 @@ void Tzanver_main::set_action_buttons_enabled(bool enabled) {
         focus_before_run_ = focusWidget();
         setFocus(Qt::OtherFocusReason);
     }
-    ui_->ipp_bis_conv->setEnabled(enabled);
-    ui_->ruby_bis_conv->setEnabled(enabled);
-    ui_->red_spisok_ipp->setEnabled(enabled);
-    ui_->red_spisok_ruby->setEnabled(enabled);
-    ui_->SpeedButton1->setEnabled(enabled);
+    for (QWidget* button : buttons) button->setEnabled(enabled);
     if (enabled && focus_before_run_) {
         if (focusWidget() == this || focusWidget() == nullptr) focus_before_run_->setFocus(Qt::OtherFocusReason);
         focus_before_run_.clear();

@@ -44,6 +44,17 @@ ReadBack read_back(const std::string& file, std::size_t block, ReadLimits limits
     return back;
 }
 
+// What a streamed ipp run with an empty list reports as its failure ("" when it succeeds).
+std::string stream_failure(ByteReader& reader, ByteWriter& writer) {
+    QuietHost host;
+    try {
+        convert_stream(Dialect::ipp, reader, writer, ReplacementList(), host);
+    } catch (const FileError& error) {
+        return error.what();
+    }
+    return "";
+}
+
 // Texts of a few bytes, line breaks of every kind among them, cut into blocks of every
 // small size: the lines are those of the text read whole, and peek() shows each one
 // before it is read (and an empty line at the end).
@@ -209,13 +220,7 @@ TEST(RunFrame, SourceFailingPartWayLeavesNoPartialOutput) {
         {
             ByteReader reader(stream, "bad.ipp");
             ByteWriter writer = ByteWriter::create(output);
-            QuietHost host;
-            try {
-                convert_stream(Dialect::ipp, reader, writer, ReplacementList(), host);
-                ADD_FAILURE() << "the failing read went unnoticed";
-            } catch (const FileError& error) {
-                EXPECT_EQ(std::string(error.what()), "Cannot open file bad.ipp");
-            }
+            EXPECT_EQ(stream_failure(reader, writer), "Cannot open file bad.ipp");
         }
         std::fclose(stream);
         if (old_output)
@@ -238,13 +243,7 @@ TEST(RunFrame, OutputStreamOnTheSourceIsRefused) {
     {
         ByteReader reader = ByteReader::open(name);
         ByteWriter writer(appending, "<stdout>");
-        QuietHost host;
-        try {
-            convert_stream(Dialect::ipp, reader, writer, ReplacementList(), host);
-            ADD_FAILURE() << "converted into its own source";
-        } catch (const FileError& error) {
-            EXPECT_EQ(std::string(error.what()), "<stdout> is the source itself; nothing written.");
-        }
+        EXPECT_EQ(stream_failure(reader, writer), "<stdout> is the source itself; nothing written.");
     }
     std::fclose(appending);
     EXPECT_EQ(test::read_bytes(name), "p\r\nVar\r\nfunction f;\r\n");

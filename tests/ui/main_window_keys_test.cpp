@@ -17,9 +17,7 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         write_bytes(work_file(QStringLiteral("a.ipp")), ipp_source);
-        write_bytes(settings(), "[Paths]\r\nWorkPath=w\r\nSourceFile=" +
-                                    QFile::encodeName(work_file(QStringLiteral("a.ipp"))) + "\r\nDestFile=" +
-                                    QFile::encodeName(output()) + "\r\n");
+        store(QStringLiteral("w"), work_file(QStringLiteral("a.ipp")), output());
     }
     QString output() const { return work_file(QStringLiteral("a.ssl")); }
 

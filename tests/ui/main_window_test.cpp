@@ -23,14 +23,6 @@ protected:
         WindowTest::SetUp();
         write_bytes(work_file(QStringLiteral("a.ipp")), ipp_source);
     }
-    void store(const QString& work, const QString& source, const QString& ssl) {
-        write_bytes(settings(), "[Paths]\r\nWorkPath=" + QFile::encodeName(work) + "\r\nSourceFile=" +
-                                    QFile::encodeName(source) + "\r\nDestFile=" + QFile::encodeName(ssl) + "\r\n");
-    }
-    QByteArray stored(const QString& work, const QString& source, const QString& ssl) const {
-        return "[Paths]\r\nWorkPath=" + QFile::encodeName(work) + "\r\nSourceFile=" + QFile::encodeName(source) +
-               "\r\nDestFile=" + QFile::encodeName(ssl) + "\r\n";
-    }
 };
 
 // Receives the links the window asks the system to open.

@@ -86,6 +86,14 @@ protected:
     QString program_file(const QString& name) const { return program_dir.filePath(name); }
     QString work_file(const QString& name) const { return QDir::toNativeSeparators(work_dir.filePath(name)); }
     QString settings() const { return program_file(QStringLiteral("zanver.ini")); }
+    // zanver.ini holding these three paths, as the window writes it.
+    static QByteArray stored(const QString& work, const QString& source, const QString& ssl) {
+        return "[Paths]\r\nWorkPath=" + QFile::encodeName(work) + "\r\nSourceFile=" + QFile::encodeName(source) +
+               "\r\nDestFile=" + QFile::encodeName(ssl) + "\r\n";
+    }
+    void store(const QString& work, const QString& source, const QString& ssl) {
+        write_bytes(settings(), stored(work, source, ssl));
+    }
 
     // A new window on the test folders, not shown yet; a batch end it asks for is kept in
     // `quit_statuses`.
