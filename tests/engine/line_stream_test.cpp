@@ -44,6 +44,7 @@ ReadBack read_back(const std::string& file, std::size_t block, ReadLimits limits
     return back;
 }
 
+#ifndef _WIN32
 // What a streamed ipp run with an empty list reports as its failure ("" when it succeeds).
 std::string stream_failure(ByteReader& reader, ByteWriter& writer) {
     QuietHost host;
@@ -54,6 +55,7 @@ std::string stream_failure(ByteReader& reader, ByteWriter& writer) {
     }
     return "";
 }
+#endif
 
 // Texts of a few bytes, line breaks of every kind among them, cut into blocks of every
 // small size: the lines are those of the text read whole, and peek() shows each one
