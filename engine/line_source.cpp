@@ -20,6 +20,9 @@ std::size_t first_block(const ByteReader& reader, std::size_t block) {
     return size && *size < block ? static_cast<std::size_t>(*size) + 1 : block;
 }
 
+// Out of the way of the per-line path, which then stays small enough to inline.
+[[noreturn]] void throw_too_big(const ByteReader& reader) { throw FileError(FileFailure::too_big, reader.name()); }
+
 }  // namespace
 
 BlockLineSource::BlockLineSource(ByteReader& reader, ReadLimits limits, std::size_t block)
@@ -28,34 +31,6 @@ BlockLineSource::BlockLineSource(ByteReader& reader, ReadLimits limits, std::siz
       read_size_(block),
       capacity_(first_block(reader, block)) {
     block_.reset(new char[capacity_]);
-}
-
-bool BlockLineSource::read_line(std::string& line) {
-    std::string_view found;
-    if (has_peeked_) {
-        has_peeked_ = false;
-        found = peeked_;
-    } else if (!next_line(found)) {
-        return false;
-    }
-    // Cleared and appended rather than assigned: the cheaper path for a string whose room
-    // is already there.
-    line.clear();
-    line.append(found.data(), found.size());
-    return true;
-}
-
-std::string_view BlockLineSource::peek() {
-    if (!has_peeked_) has_peeked_ = next_line(peeked_);
-    return has_peeked_ ? peeked_ : std::string_view();
-}
-
-bool BlockLineSource::next_line(std::string_view& line) {
-    while (next_ == lines_.size())
-        if (!refill()) return false;
-    const Span span = lines_[next_++];
-    line = std::string_view(block_.get() + span.start, span.size);
-    return true;
 }
 
 bool BlockLineSource::refill() {
@@ -77,7 +52,7 @@ bool BlockLineSource::refill() {
     }
     const std::size_t got = reader_.read(block_.get() + end_, std::min(capacity_ - end_, read_size_));
     total_ += got;
-    if (total_ > limits_.total_bytes) throw FileError(FileFailure::too_big, reader_.name());
+    if (total_ > limits_.total_bytes) throw_too_big(reader_);
     const std::size_t from = end_;
     end_ += got;
     if (got == 0) {
@@ -87,7 +62,7 @@ bool BlockLineSource::refill() {
         return !lines_.empty();
     }
     split(from);
-    if (end_ - tail_ > limits_.line_bytes) throw FileError(FileFailure::too_big, reader_.name());
+    if (end_ - tail_ > limits_.line_bytes) throw_too_big(reader_);
     return true;
 }
 
@@ -129,8 +104,8 @@ void BlockLineSource::split(std::size_t from) {
     }
 }
 
-void BlockLineSource::add_line(std::size_t start, std::size_t stop) {
-    if (stop - start > limits_.line_bytes) throw FileError(FileFailure::too_big, reader_.name());
+inline void BlockLineSource::add_line(std::size_t start, std::size_t stop) {
+    if (stop - start > limits_.line_bytes) throw_too_big(reader_);
     lines_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop - start)});
 }
 

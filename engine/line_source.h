@@ -81,4 +81,33 @@ private:
     bool has_peeked_ = false;  // peeked_ holds the next line
 };
 
+// Inline: the run frame calls these for every line.
+inline bool BlockLineSource::read_line(std::string& line) {
+    std::string_view found;
+    if (has_peeked_) {
+        has_peeked_ = false;
+        found = peeked_;
+    } else if (!next_line(found)) {
+        return false;
+    }
+    // Cleared and appended rather than assigned: the cheaper path for a string whose room
+    // is already there.
+    line.clear();
+    line.append(found.data(), found.size());
+    return true;
+}
+
+inline std::string_view BlockLineSource::peek() {
+    if (!has_peeked_) has_peeked_ = next_line(peeked_);
+    return has_peeked_ ? peeked_ : std::string_view();
+}
+
+inline bool BlockLineSource::next_line(std::string_view& line) {
+    while (next_ == lines_.size())
+        if (!refill()) return false;
+    const Span span = lines_[next_++];
+    line = std::string_view(block_.get() + span.start, span.size);
+    return true;
+}
+
 }  // namespace zanver

@@ -25,7 +25,19 @@ struct StepContext {
 // to the output and becomes "/*", and a line equal to `body_end` ("end;" for ipp, "end"
 // for Ruby) adds "*/" before it. Then, when `substitute` is on, the list applies to a line
 // that does not begin with '/' or '*'; the line is appended when `emit` is on.
-StepResult finish_step(std::string& line, const StepContext& context, std::string_view body_end, bool substitute,
-                       bool emit);
+// Inline: it ends the step of every line.
+inline StepResult finish_step(std::string& line, const StepContext& context, std::string_view body_end,
+                              bool substitute, bool emit) {
+    if (context.debug) {
+        if (line == "begin") {
+            context.output.append("begin");
+            line = "/*";
+        }
+        if (line == body_end) context.output.append("*/");
+    }
+    if (substitute && context.list.size() > 0 && (line.empty() || (line.front() != '/' && line.front() != '*')))
+        apply_spisok(line, context.list);
+    return emit ? StepResult::append_line : StepResult::drop_line;
+}
 
 }  // namespace zanver

@@ -43,9 +43,9 @@ private:
     bool ended_ = false;
 };
 
-template <class Pass>
-RunCounts run_frame(LineSource& source, LineSink& sink, const TextBuffer& header, const ReplacementList& list,
-                    RunHost& host, bool expand_tabs) {
+template <class Pass, class Source, class Host>
+RunCounts run_frame(Source& source, LineSink& sink, const TextBuffer& header, const ReplacementList& list, Host& host,
+                    bool expand_tabs) {
     RunCounts counts;
     std::string line;
     // The first line is never examined.
@@ -99,12 +99,23 @@ void run(Conversion& conversion, const RunPaths& paths, RunHost& host, bool expa
     write_text_file(paths.ssl_path, conversion.end_main);
 }
 
+// The console's run (lines read in blocks, a host that shows nothing) goes through a frame
+// whose calls for every line are direct, so the compiler can inline them.
+template <class Pass>
+RunCounts run_frame_for(LineSource& source, LineSink& sink, const TextBuffer& header, const ReplacementList& list,
+                        RunHost& host, bool expand_tabs) {
+    auto* const blocks = dynamic_cast<BlockLineSource*>(&source);
+    auto* const quiet = dynamic_cast<QuietHost*>(&host);
+    if (blocks != nullptr && quiet != nullptr) return run_frame<Pass>(*blocks, sink, header, list, *quiet, expand_tabs);
+    return run_frame<Pass>(source, sink, header, list, host, expand_tabs);
+}
+
 }  // namespace
 
 RunCounts convert_lines(Dialect dialect, LineSource& source, LineSink& sink, const TextBuffer& header,
                         const ReplacementList& list, RunHost& host) {
-    if (dialect == Dialect::ipp) return run_frame<IppPass>(source, sink, header, list, host, true);
-    return run_frame<RubyPass>(source, sink, header, list, host, false);
+    if (dialect == Dialect::ipp) return run_frame_for<IppPass>(source, sink, header, list, host, true);
+    return run_frame_for<RubyPass>(source, sink, header, list, host, false);
 }
 
 namespace {
