@@ -5,12 +5,6 @@
 
 namespace zanver {
 
-bool TextBufferSource::read_line(std::string& line) {
-    if (next_ >= lines_.size()) return false;
-    line.assign(lines_.line(next_++));
-    return true;
-}
-
 namespace {
 
 // A block no larger than the file (and one byte to see its end), so that converting many

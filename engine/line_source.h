@@ -82,6 +82,12 @@ private:
 };
 
 // Inline: the run frame calls these for every line.
+inline bool TextBufferSource::read_line(std::string& line) {
+    if (next_ >= lines_.size()) return false;
+    line.assign(lines_.line(next_++));
+    return true;
+}
+
 inline bool BlockLineSource::read_line(std::string& line) {
     std::string_view found;
     if (has_peeked_) {

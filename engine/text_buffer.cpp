@@ -75,21 +75,11 @@ TextBuffer TextBuffer::from_bytes(std::string_view bytes) {
     return buffer;
 }
 
-std::string_view TextBuffer::line(std::size_t index) const noexcept {
-    if (index >= size()) return {};
-    return std::string_view(text_).substr(starts_[index], starts_[index + 1] - starts_[index]);
-}
-
 std::vector<std::string> TextBuffer::lines() const {
     std::vector<std::string> result;
     result.reserve(size());
     for (std::size_t i = 0; i < size(); ++i) result.emplace_back(line(i));
     return result;
-}
-
-void TextBuffer::append(std::string_view line) {
-    text_.append(line);
-    starts_.push_back(text_.size());
 }
 
 void TextBuffer::clear() {

@@ -63,4 +63,15 @@ private:
     std::vector<std::size_t> starts_{0};  // line i is text_[starts_[i], starts_[i + 1])
 };
 
+// Inline: a run reads and appends every line through these.
+inline std::string_view TextBuffer::line(std::size_t index) const noexcept {
+    if (index >= size()) return {};
+    return std::string_view(text_.data() + starts_[index], starts_[index + 1] - starts_[index]);
+}
+
+inline void TextBuffer::append(std::string_view line) {
+    text_.append(line);
+    starts_.push_back(text_.size());
+}
+
 }  // namespace zanver

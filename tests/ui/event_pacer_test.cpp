@@ -1,0 +1,35 @@
+// When a run processes pending events: every line without an interval, otherwise soon after
+// the interval has passed and never before it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ui/event_pacer.h"
+
+namespace {
+
+using zanver::ui::EventPacer;
+using namespace std::chrono_literals;
+
+TEST(EventPacer, WithoutAnIntervalEveryLineIsDue) {
+    EventPacer pacer(0ms);
+    pacer.restart();
+    for (int line = 0; line < 100; ++line) EXPECT_TRUE(pacer.due()) << line;
+}
+
+TEST(EventPacer, NeverDueBeforeTheIntervalAndSoonDueAfterIt) {
+    EventPacer pacer(1h);
+    pacer.restart();
+    for (int line = 0; line < 1000; ++line) ASSERT_FALSE(pacer.due()) << line;
+
+    pacer.set_interval(20ms);
+    pacer.restart();
+    // Well past the interval, also for a coarse clock a few milliseconds behind.
+    std::this_thread::sleep_for(40ms);
+    int lines = 0;
+    while (!pacer.due() && lines < 1000) ++lines;
+    EXPECT_LT(lines, 100);  // a few lines, not a thousand
+}
+
+}  // namespace
