@@ -9,6 +9,9 @@ namespace zanver {
 ByteReader ByteReader::open(const std::string& name) {
     std::FILE* stream = platform::open_file(name, "rb");
     if (stream == nullptr) throw FileError(FileFailure::cannot_open, name);
+    // Every read asks for a block or more: no second buffer in between (and no reads cut
+    // to its size).
+    std::setvbuf(stream, nullptr, _IONBF, 0);
     return ByteReader(stream, name, true);
 }
 
@@ -16,19 +19,29 @@ ByteReader::ByteReader(std::FILE* stream, std::string name, bool owned)
     : stream_(stream), name_(std::move(name)), owned_(owned) {}
 
 ByteReader::ByteReader(ByteReader&& other) noexcept
-    : stream_(std::exchange(other.stream_, nullptr)), name_(std::move(other.name_)), owned_(other.owned_) {}
+    : stream_(std::exchange(other.stream_, nullptr)),
+      name_(std::move(other.name_)),
+      owned_(other.owned_),
+      size_hint_(other.size_hint_) {}
 
 ByteReader::~ByteReader() {
     if (owned_ && stream_ != nullptr) std::fclose(stream_);
 }
 
 std::size_t ByteReader::read(char* into, std::size_t size) {
+    // A stream that has ended stays ended, without asking the system again.
+    if (std::feof(stream_)) return 0;
     const std::size_t got = std::fread(into, 1, size, stream_);
     if (got < size && std::ferror(stream_)) throw FileError(FileFailure::cannot_open, name_);
     return got;
 }
 
 std::optional<platform::FileIdentity> ByteReader::identity() const { return platform::regular_file_identity(stream_); }
+
+std::optional<std::uint64_t> ByteReader::size_hint() const {
+    if (!size_hint_) size_hint_ = platform::regular_file_size(stream_);
+    return *size_hint_;
+}
 
 ByteWriter ByteWriter::create(const std::string& name) { return ByteWriter(nullptr, name, true); }
 

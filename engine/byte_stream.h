@@ -32,8 +32,9 @@ public:
 
     const std::string& name() const noexcept { return name_; }
     std::optional<platform::FileIdentity> identity() const;
-    // How many bytes there are to read, where the stream knows (an ordinary file).
-    std::optional<std::uint64_t> size_hint() const { return platform::regular_file_size(stream_); }
+    // How many bytes there are to read, where the stream knows (an ordinary file), as it
+    // was when first asked.
+    std::optional<std::uint64_t> size_hint() const;
 
 private:
     ByteReader(std::FILE* stream, std::string name, bool owned);
@@ -41,6 +42,7 @@ private:
     std::FILE* stream_;
     std::string name_;
     bool owned_;
+    mutable std::optional<std::optional<std::uint64_t>> size_hint_;  // once asked
 };
 
 class ByteWriter {
