@@ -1,5 +1,6 @@
 #pragma once
-// Runs a job: loads the list once, then converts file after file.
+// Runs a job: loads the list once, then converts its files, several at a time where they
+// cannot touch each other, and reports them in order.
 #include <string>
 
 #include "cli/exit_status.h"

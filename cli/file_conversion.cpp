@@ -1,0 +1,142 @@
+#include "cli/file_conversion.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "engine/byte_stream.h"
+#include "engine/file_error.h"
+#include "engine/platform.h"
+#include "engine/text_ops.h"
+
+namespace zanverc {
+
+namespace {
+
+zanver::ByteReader open_source(const FileJob& file) {
+    if (file.from_standard_input) return zanver::ByteReader(stdin, file.source_path);
+    return zanver::ByteReader::open(file.source_path);
+}
+
+zanver::ByteWriter open_output(const FileJob& file) {
+    if (file.to_standard_output) return zanver::ByteWriter(stdout, file.ssl_path);
+    return zanver::ByteWriter::create(file.ssl_path);
+}
+
+// What tells two files of a job apart: the file itself where it exists, its absolute name
+// (written the same way however it was typed) where it does not yet.
+class FileKeys {
+public:
+    FileKeys() : folder_(std::filesystem::current_path(error_)) {}
+
+    // Whether the file is new to the keys; it is kept as seen.
+    bool add_existing_or_named(const std::string& name) {
+        if (const auto identity = zanver::platform::regular_file_identity(name)) return add(*identity);
+        return add(absolute_name(name));
+    }
+    bool add_named_and_existing(const std::string& name) {
+        const auto identity = zanver::platform::regular_file_identity(name);
+        return add(absolute_name(name)) && (!identity || add(*identity));
+    }
+    bool usable() const { return !error_; }
+
+private:
+    bool add(const zanver::platform::FileIdentity& identity) {
+        return files_.insert({identity.volume, identity.index}).second;
+    }
+    bool add(std::string name) { return names_.insert(std::move(name)).second; }
+    std::string absolute_name(const std::string& name) const {
+        const std::string text = zanver::platform::from_fs_path((folder_ / zanver::platform::to_fs_path(name)).lexically_normal());
+        return zanver::platform::paths_ignore_case ? zanver::text::lower_case(text) : text;
+    }
+
+    std::error_code error_;
+    std::filesystem::path folder_;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> files_;
+    std::set<std::string> names_;
+};
+
+// The most threads worth starting: a few cores' worth of files at a time.
+constexpr std::size_t most_threads = 8;
+
+}  // namespace
+
+FileOutcome convert_file(const Job& job, const FileJob& file, const zanver::ReplacementList& list,
+                         zanver::LineSink* watcher) {
+    FileOutcome outcome;
+    zanver::QuietHost host(job.debug);
+    try {
+        zanver::ByteReader source = open_source(file);
+        zanver::ByteWriter output = open_output(file);
+        outcome.counts = zanver::convert_stream(job.dialect, source, output, list, host, watcher);
+    } catch (const zanver::FileError& error) {
+        outcome.failure = error.what();
+    }
+    return outcome;
+}
+
+std::size_t parallel_conversions(const Job& job) {
+    const std::size_t cores = std::thread::hardware_concurrency();
+    if (job.files.size() < 2 || cores < 2 || job.marks) return 1;
+    // A source converted twice (under any names), an output that is another file's source
+    // or output, or a source that a file before it is yet to write: one after the other.
+    FileKeys keys;
+    if (!keys.usable()) return 1;
+    for (const FileJob& file : job.files) {
+        if (file.from_standard_input || file.to_standard_output) return 1;
+        if (!keys.add_existing_or_named(file.source_path) || !keys.add_named_and_existing(file.ssl_path)) return 1;
+    }
+    return std::min({cores, most_threads, job.files.size()});
+}
+
+ParallelConversions::ParallelConversions(const Job& job, const zanver::ReplacementList& list, std::size_t threads)
+    : job_(job), lists_(threads, list), outcomes_(job.files.size()) {
+    workers_.reserve(threads);
+    for (std::size_t t = 0; t < threads; ++t) workers_.emplace_back([this, t] { work(lists_[t]); });
+}
+
+ParallelConversions::~ParallelConversions() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    for (std::thread& worker : workers_) worker.join();
+}
+
+void ParallelConversions::work(const zanver::ReplacementList& list) {
+    for (;;) {
+        std::size_t index = 0;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_ || next_ == job_.files.size()) return;
+            index = next_++;
+        }
+        FileOutcome outcome;
+        try {
+            outcome = convert_file(job_, job_.files[index], list, nullptr);
+        } catch (...) {
+            outcome.escaped = std::current_exception();
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            outcomes_[index] = std::move(outcome);
+        }
+        done_.notify_all();
+    }
+}
+
+FileOutcome ParallelConversions::take(std::size_t index) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return outcomes_[index].has_value(); });
+    FileOutcome outcome = std::move(*outcomes_[index]);
+    outcomes_[index].reset();
+    lock.unlock();
+    if (outcome.escaped) std::rethrow_exception(outcome.escaped);
+    return outcome;
+}
+
+}  // namespace zanverc

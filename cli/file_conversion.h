@@ -1,0 +1,60 @@
+#pragma once
+// One file of a job converted, and many files converted side by side on worker threads
+// with their outcomes handed back in the job's order.
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/job.h"
+#include "engine/line_sink.h"
+#include "engine/replacement_list.h"
+#include "engine/run.h"
+
+namespace zanverc {
+
+struct FileOutcome {
+    zanver::RunCounts counts;
+    std::optional<std::string> failure;  // the file's error message, when it failed
+    std::exception_ptr escaped;          // anything else that went wrong, to be rethrown
+};
+
+// Converts one file of the job; the output lines go to `watcher` too, when there is one.
+FileOutcome convert_file(const Job& job, const FileJob& file, const zanver::ReplacementList& list,
+                         zanver::LineSink* watcher);
+
+// How many files of the job may be converted at the same time: 1 unless the job has
+// several files, no standard stream, no marks to report, and no file that is another's
+// output (or two outputs that are one file), so that no conversion can see another's work.
+std::size_t parallel_conversions(const Job& job);
+
+// Converts the job's files on `threads` worker threads, each with its own copy of the
+// list. take(i) waits for file i; the files are taken in order, each once.
+class ParallelConversions {
+public:
+    ParallelConversions(const Job& job, const zanver::ReplacementList& list, std::size_t threads);
+    // Lets the conversions under way end and starts no more.
+    ~ParallelConversions();
+    ParallelConversions(const ParallelConversions&) = delete;
+    ParallelConversions& operator=(const ParallelConversions&) = delete;
+
+    FileOutcome take(std::size_t index);
+
+private:
+    void work(const zanver::ReplacementList& list);
+
+    const Job& job_;
+    std::vector<zanver::ReplacementList> lists_;  // one for each worker: a list keeps scratch space
+    std::vector<std::optional<FileOutcome>> outcomes_;
+    std::size_t next_ = 0;  // the next file no worker has taken
+    bool stopping_ = false;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace zanverc
