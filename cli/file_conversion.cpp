@@ -96,7 +96,11 @@ std::size_t parallel_conversions(const Job& job) {
 ParallelConversions::ParallelConversions(const Job& job, const zanver::ReplacementList& list, std::size_t threads)
     : job_(job), lists_(threads, list), outcomes_(job.files.size()) {
     workers_.reserve(threads);
-    for (std::size_t t = 0; t < threads; ++t) workers_.emplace_back([this, t] { work(lists_[t]); });
+    try {
+        for (std::size_t t = 0; t < threads; ++t) workers_.emplace_back([this, t] { work(lists_[t]); });
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for (none, even: take() then converts each file itself).
+    }
 }
 
 ParallelConversions::~ParallelConversions() {
@@ -130,6 +134,7 @@ void ParallelConversions::work(const zanver::ReplacementList& list) {
 }
 
 FileOutcome ParallelConversions::take(std::size_t index) {
+    if (workers_.empty()) return convert_file(job_, job_.files[index], lists_.front(), nullptr);
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [&] { return outcomes_[index].has_value(); });
     FileOutcome outcome = std::move(*outcomes_[index]);

@@ -36,18 +36,17 @@ std::string first_line(const std::string& text) { return text.substr(0, text.fin
 TEST(ManyFiles, EachOutputAndMessageIsWhatAConversionOfThatFileAloneGives) {
     Sandbox together;
     Sandbox alone;
-    for (Sandbox* box : {&together, &alone}) {
-        box->write("list.txt", "Foo\t\t\t\t\tfoo_called\r\n");
-        fs::create_directory(box->at("dir.ipp"));
-    }
+    for (Sandbox* box : {&together, &alone}) box->write("list.txt", "Foo\t\t\t\t\tfoo_called\r\n");
     std::vector<std::string> arguments{"--ipp", "-v", "--list", "list.txt"};
     std::string expected_messages;
     int converted = 0;
     for (int number = 0; number < 60; ++number) {
         // Now and then a file that cannot be read: a missing one, a folder.
         const std::string name = number % 13 == 5 ? "missing" + std::to_string(number) + ".ipp"
-                                 : number % 17 == 3 ? "dir.ipp"
+                                 : number % 17 == 3 ? "dir" + std::to_string(number) + ".ipp"
                                                     : "s" + std::to_string(number) + ".ipp";
+        if (name.front() == 'd')
+            for (Sandbox* box : {&together, &alone}) fs::create_directory(box->at(name));
         // Long enough for the conversions to overlap.
         if (name.front() == 's') {
             together.write(name, numbered_source(number, 100));
