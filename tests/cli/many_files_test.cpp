@@ -42,9 +42,9 @@ TEST(ManyFiles, EachOutputAndMessageIsWhatAConversionOfThatFileAloneGives) {
     int converted = 0;
     for (int number = 0; number < 60; ++number) {
         // Now and then a file that cannot be read: a missing one, a folder.
-        const std::string name = number % 13 == 5 ? "missing" + std::to_string(number) + ".ipp"
-                                 : number % 17 == 3 ? "dir" + std::to_string(number) + ".ipp"
-                                                    : "s" + std::to_string(number) + ".ipp";
+        std::string name = number % 13 == 5 ? "missing" : number % 17 == 3 ? "dir" : "s";
+        name += std::to_string(number);
+        name += ".ipp";
         if (name.front() == 'd')
             for (Sandbox* box : {&together, &alone}) fs::create_directory(box->at(name));
         // Long enough for the conversions to overlap.
