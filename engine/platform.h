@@ -52,6 +52,10 @@ std::string utf8_from_wide(const wchar_t* text);
 std::filesystem::path to_fs_path(const std::string& name);
 std::string from_fs_path(const std::filesystem::path& path);
 
+// Asks the system to back a large buffer with large memory pages where it can, so that
+// filling it takes far fewer page faults. Only a hint; nothing happens where unsupported.
+void prefer_large_pages(void* data, std::size_t bytes) noexcept;
+
 // fopen for a program-kept path. On Windows a device name ("con", "nul", "aux.ipp") is no
 // file: it fails to open, as a missing file does.
 std::FILE* open_file(const std::string& name, const char* mode);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/platform.h"
+
 namespace zanver {
 
 TextBuffer::TextBuffer(std::initializer_list<std::string_view> lines) {
@@ -90,6 +92,9 @@ void TextBuffer::clear() {
 void TextBuffer::reserve(std::size_t bytes, std::size_t lines) {
     text_.reserve(bytes);
     starts_.reserve(lines + 1);
+    // A large buffer (a whole script held by the window) fills with far fewer page faults.
+    platform::prefer_large_pages(text_.data(), text_.capacity());
+    platform::prefer_large_pages(starts_.data(), starts_.capacity() * sizeof(std::size_t));
 }
 
 namespace {
