@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <system_error>
+
+#include "engine/text_ops.h"
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -76,13 +78,11 @@ namespace {
 // "aux.ipp", "COM1.txt"): reading one can wait forever for input, writing one leaves no file.
 bool is_device_name(const std::string& name) {
     const std::size_t start = name.find_last_of("\\/:") + 1;
-    std::string base = name.substr(start, name.find('.', start) - start);
+    std::string base = text::lower_case(name.substr(start, name.find('.', start) - start));
     while (!base.empty() && base.back() == ' ') base.pop_back();
-    for (char& c : base)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CONIN$" || base == "CONOUT$")
+    if (base == "con" || base == "prn" || base == "aux" || base == "nul" || base == "conin$" || base == "conout$")
         return true;
-    return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '1' &&
+    return base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) && base[3] >= '1' &&
            base[3] <= '9';
 }
 

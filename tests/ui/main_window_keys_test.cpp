@@ -12,12 +12,11 @@ namespace {
 
 using Kind = MessageBox::Kind;
 
-class MainWindowKeys : public WindowTest {
+class MainWindowKeys : public WindowWithSourceTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        write_bytes(work_file(QStringLiteral("a.ipp")), ipp_source);
-        store(QStringLiteral("w"), work_file(QStringLiteral("a.ipp")), output());
+        WindowWithSourceTest::SetUp();
+        store(QStringLiteral("w"), source_file(), output());
     }
     QString output() const { return work_file(QStringLiteral("a.ssl")); }
 

@@ -17,13 +17,7 @@ namespace {
 
 using Kind = MessageBox::Kind;
 
-class MainWindow : public WindowTest {
-protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        write_bytes(work_file(QStringLiteral("a.ipp")), ipp_source);
-    }
-};
+class MainWindow : public WindowWithSourceTest {};
 
 // Receives the links the window asks the system to open.
 class LinkCatcher : public QObject {

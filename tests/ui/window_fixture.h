@@ -144,4 +144,14 @@ protected:
     QString old_current;
 };
 
+// A window test whose work folder holds a.ipp, an ipp source.
+class WindowWithSourceTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        write_bytes(source_file(), ipp_source);
+    }
+    QString source_file() const { return work_file(QStringLiteral("a.ipp")); }
+};
+
 }  // namespace zanver::ui::testing
