@@ -13,6 +13,14 @@ using text::contains;
 
 namespace {
 
+// The bits of IppPass::classes, in its order.
+constexpr ClassBits x_class = 1u << 2;
+constexpr ClassBits j_class = 1u << 3;
+constexpr ClassBits r_class = 1u << 4;
+constexpr ClassBits f_class = 1u << 5;
+constexpr ClassBits quote_class = 1u << 6;
+constexpr ClassBits equals_class = 1u << 7;
+
 bool has_byte(std::string_view line, char byte) {
     return std::memchr(line.data(), byte, line.size()) != nullptr;
 }
@@ -176,13 +184,24 @@ StepResult IppPass::step(std::string& line, const StepContext& context) {
         context.output.append("");
         return StepResult::stop_run;
     }
-    ipp::mark_unconvertible(line);
+    // Each rule is looked at only when the line holds the bytes it needs. A mark in front
+    // brings in "?" and nothing else the rules look for.
+    ClassBits& holds = context.holds;
+    if (holds & (x_class | j_class)) {
+        const std::size_t size = line.size();
+        ipp::mark_unconvertible(line);
+        if (line.size() != size) holds |= question_class;
+    }
     // No rule touches a line with "if" or "DebugPrint", and while no rule has rewritten
     // the line, it stays as it is: so without "VAR" or with either text no rule applies.
-    if (has_var(line) && !has_pair(line, 'i', 'f') && !contains(line, "DebugPrint"))
+    if ((holds & r_class) && has_var(line) && !((holds & f_class) && has_pair(line, 'i', 'f')) &&
+        !contains(line, "DebugPrint")) {
         ipp::rewrite_variable_writes(line);
-    if (has_byte(line, '\'')) ipp::convert_quotes(line);
-    ipp::double_comparison_signs(line);
+        holds = classes.of(line);
+    }
+    // Quotes and doubled signs bring in no byte that was not there.
+    if (holds & quote_class) ipp::convert_quotes(line);
+    if ((holds & (equals_class | f_class)) == (equals_class | f_class)) ipp::double_comparison_signs(line);
     return finish_step(line, context, "end;", substitute_, emit_);
 }
 

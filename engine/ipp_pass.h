@@ -13,6 +13,10 @@ public:
     enum class Section { prologue, variables, declarations, bodies };
 
     void reset() { *this = IppPass(); }
+    // The bytes the step looks for: "?" and TAB for the output, then "x" (of "Ex"), "J",
+    // "R" (of "VAR"), "f" (of "if"), the apostrophe and "=".
+    static constexpr ByteClasses classes{"?\txJRf'="};
+
     StepResult step(std::string& line, const StepContext& context);
 
     Section section() const noexcept { return section_; }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/byte_classes.h"
 #include "engine/replacement_list.h"
 #include "engine/run_output.h"
 
@@ -19,6 +20,9 @@ struct StepContext {
     bool debug;                  // the debug switch as it is for this line
     RunOutput& output;           // where the step's own lines go
     const ReplacementList& list;
+    // The byte classes of the pass that the current line may hold. The step keeps it a
+    // superset as it changes the line, so the frame can hand it on to the output.
+    mutable ClassBits holds = all_classes;
 };
 
 // The end of both passes' line step. With the debug switch on, a line "begin" adds "begin"
@@ -35,8 +39,10 @@ inline StepResult finish_step(std::string& line, const StepContext& context, std
         }
         if (line == body_end) context.output.append("*/");
     }
-    if (substitute && context.list.size() > 0 && (line.empty() || (line.front() != '/' && line.front() != '*')))
+    if (substitute && context.list.size() > 0 && (line.empty() || (line.front() != '/' && line.front() != '*'))) {
         apply_spisok(line, context.list);
+        context.holds = all_classes;  // a replacement may bring in any byte
+    }
     return emit ? StepResult::append_line : StepResult::drop_line;
 }
 

@@ -43,6 +43,16 @@ private:
     bool ended_ = false;
 };
 
+// The byte classes a line holds, for a pass that looks at them; all of them for one that
+// searches its lines anyway.
+template <class Pass>
+ClassBits classes_of(std::string_view line) {
+    if constexpr (requires { Pass::classes; })
+        return Pass::classes.of(line);
+    else
+        return all_classes;
+}
+
 template <class Pass, class Source, class Host>
 RunCounts run_frame(Source& source, LineSink& sink, const TextBuffer& header, const ReplacementList& list, Host& host,
                     bool expand_tabs) {
@@ -62,13 +72,13 @@ RunCounts run_frame(Source& source, LineSink& sink, const TextBuffer& header, co
         host.process_events();
         host.set_progress(index);
         output.set_source_line(index + 1);
-        const StepContext context{source.peek(), host.debug(), output, list};
+        const StepContext context{source.peek(), host.debug(), output, list, classes_of<Pass>(line)};
         const StepResult result = pass.step(line, context);
         if (result == StepResult::stop_run) {
             stopped = true;
             break;
         }
-        if (result == StepResult::append_line) output.append(line);
+        if (result == StepResult::append_line) output.append(line, context.holds);
     }
     if (stopped)
         while (source.read_line(line)) ++counts.lines_read;

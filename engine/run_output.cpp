@@ -18,10 +18,10 @@ bool has_mark(std::string_view line) {
 
 }  // namespace
 
-void RunOutput::append(std::string_view line) {
+void RunOutput::append(std::string_view line, ClassBits holds) {
     ++lines_;
-    if (has_mark(line)) ++marked_;
-    const char* tab = expand_tabs_ && !line.empty()
+    if ((holds & question_class) && has_mark(line)) ++marked_;
+    const char* tab = expand_tabs_ && (holds & tab_class) && !line.empty()
                           ? static_cast<const char*>(std::memchr(line.data(), '\t', line.size()))
                           : nullptr;
     if (tab != nullptr) {

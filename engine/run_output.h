@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/byte_classes.h"
 #include "engine/line_sink.h"
 
 namespace zanver {
@@ -15,7 +16,9 @@ class RunOutput {
 public:
     RunOutput(LineSink& sink, bool expand_tabs) : sink_(sink), expand_tabs_(expand_tabs) {}
 
-    void append(std::string_view line);
+    // `holds`: the byte classes the line may hold; without "?" and TAB no mark is counted
+    // and nothing is widened, without looking.
+    void append(std::string_view line, ClassBits holds = all_classes);
     void set_source_line(std::size_t number) noexcept { source_line_ = number; }
 
     std::size_t lines() const noexcept { return lines_; }

@@ -31,14 +31,6 @@ void insert(std::string& line, std::string_view what, std::ptrdiff_t at) {
     line.insert(static_cast<std::size_t>(at - 1), what);
 }
 
-bool begins_with(std::string_view line, std::string_view prefix) {
-    return line.substr(0, prefix.size()) == prefix;
-}
-
-bool contains(std::string_view line, std::string_view what) {
-    return line.find(what) != std::string_view::npos;
-}
-
 std::string lower_case(std::string_view text) {
     std::string result(text);
     for (char& c : result)

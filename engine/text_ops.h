@@ -20,8 +20,9 @@ void erase(std::string& line, std::ptrdiff_t at, std::ptrdiff_t count);
 // Inserts `what` before 1-based `at`; at <= 0 inserts at the front, past the end appends.
 void insert(std::string& line, std::string_view what, std::ptrdiff_t at);
 
-bool begins_with(std::string_view line, std::string_view prefix);
-bool contains(std::string_view line, std::string_view what);
+// Inline: the passes ask these of every line, mostly with texts known at compile time.
+inline bool begins_with(std::string_view line, std::string_view prefix) { return line.starts_with(prefix); }
+inline bool contains(std::string_view line, std::string_view what) { return line.find(what) != std::string_view::npos; }
 
 // Turns A to Z into a to z; every other byte, Cyrillic letters included, stays.
 std::string lower_case(std::string_view text);

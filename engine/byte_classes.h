@@ -1,0 +1,49 @@
+#pragma once
+// Which of up to eight bytes of interest a line holds, found in one pass over it. A line
+// step looks at these bits first and searches a line only for the bytes it holds, so the
+// many lines that no rule touches are read once instead of once per rule.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zanver {
+
+// Bit i stands for the i-th byte of the set; a set of bits is a superset of what a line
+// holds ("may hold"), and `all_classes` says nothing is known.
+using ClassBits = unsigned;
+inline constexpr ClassBits all_classes = 0xFF;
+
+// The bytes every dialect's set starts with, as the run output needs them: "?" for the
+// "*???" marks it counts and TAB for the TABs it widens.
+inline constexpr ClassBits question_class = 1u << 0;
+inline constexpr ClassBits tab_class = 1u << 1;
+
+class ByteClasses {
+public:
+    // Byte i of `bytes` (at most eight, no byte twice) gets bit i.
+    constexpr explicit ByteClasses(std::string_view bytes) {
+        for (std::size_t i = 0; i < bytes.size() && i < 8; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            const auto bit = static_cast<std::uint8_t>(1u << i);
+            // A byte's bits are those its low half and its high half both have: bit i is
+            // in both only for byte i itself.
+            low_[byte & 15] |= bit;
+            high_[byte >> 4] |= bit;
+        }
+    }
+
+    // The bits of the set's bytes that occur in `line`.
+    ClassBits of(std::string_view line) const noexcept;
+    // The same without vector instructions, as on a processor that lacks them.
+    ClassBits of_without_vectors(std::string_view line) const noexcept;
+
+    ClassBits of_byte(unsigned char byte) const noexcept { return low_[byte & 15] & high_[byte >> 4]; }
+    const std::uint8_t* low_halves() const noexcept { return low_; }
+    const std::uint8_t* high_halves() const noexcept { return high_; }
+
+private:
+    std::uint8_t low_[16] = {};
+    std::uint8_t high_[16] = {};
+};
+
+}  // namespace zanver
