@@ -50,6 +50,26 @@ bool has_var(std::string_view line) {
     return false;
 }
 
+// Which of "GVAR", "MVAR", "LVAR" and "SVAR" occur in the line, as bits 0 to 3.
+unsigned keywords_in(std::string_view line) {
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    unsigned found = 0;
+    for (const char* at = begin + 3; at < end; ++at) {
+        at = static_cast<const char*>(std::memchr(at, 'R', static_cast<std::size_t>(end - at)));
+        if (at == nullptr) break;
+        if (at[-1] != 'A' || at[-2] != 'V') continue;
+        switch (at[-3]) {
+        case 'G': found |= 1u; break;
+        case 'M': found |= 2u; break;
+        case 'L': found |= 4u; break;
+        case 'S': found |= 8u; break;
+        default: break;
+        }
+    }
+    return found;
+}
+
 void double_equals_signs(std::string& line) {
     // Doubles every "=" not preceded by ">" or "<" in place: the line grows by the number
     // of doubled signs, and the bytes move back from the end, so each byte that still has
@@ -101,8 +121,12 @@ void rewrite_variable_writes(std::string& line) {
         {"SVAR", "set_local_var("},
     }};
     constexpr auto npos = std::string::npos;
-    for (const Rule& rule : rules) {
-        if (!contains(line, rule.keyword) || contains(line, "if") || contains(line, "DebugPrint")) continue;
+    // Which keywords the line holds is found in one search and found again only once a
+    // rule has changed the line.
+    unsigned holds = keywords_in(line);
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        const Rule& rule = rules[r];
+        if (!(holds & (1u << r)) || contains(line, "if") || contains(line, "DebugPrint")) continue;
         // KEY[index]:=value;  ->  call(index,value);
         // A "," right after the first "=", or in front when there is none.
         const std::size_t equals = line.find('=');
@@ -124,6 +148,7 @@ void rewrite_variable_writes(std::string& line) {
         }
         // A ")" in front of the last character.
         line.insert(line.size() - 1, 1, ')');
+        holds = keywords_in(line);
     }
 }
 

@@ -8,28 +8,22 @@ namespace zanver {
 BlockLineSink::BlockLineSink(ByteWriter& writer, std::size_t expected_bytes)
     : writer_(writer), capacity_(std::min(expected_bytes, block_size)), block_(new char[capacity_]) {}
 
-void BlockLineSink::append(std::string_view line, std::size_t) {
-    if (line.size() + 2 > capacity_ - used_) {
-        // An output larger than expected gets the whole block before anything goes out.
-        if (capacity_ < block_size) {
-            capacity_ = std::min(std::max(capacity_ * 2, used_ + line.size() + 2), block_size);
-            std::unique_ptr<char[]> bigger(new char[capacity_]);
-            if (used_ > 0) std::memcpy(bigger.get(), block_.get(), used_);
-            block_ = std::move(bigger);
-        }
-        if (line.size() + 2 > capacity_ - used_) flush();
-        if (line.size() + 2 > capacity_) {
-            // A line longer than a block goes out on its own, without a copy.
-            writer_.write(line);
-            writer_.write("\r\n");
-            return;
-        }
+void BlockLineSink::append_past_room(std::string_view line) {
+    // An output larger than expected gets the whole block before anything goes out.
+    if (capacity_ < block_size) {
+        capacity_ = std::min(std::max(capacity_ * 2, used_ + line.size() + 2), block_size);
+        std::unique_ptr<char[]> bigger(new char[capacity_]);
+        if (used_ > 0) std::memcpy(bigger.get(), block_.get(), used_);
+        block_ = std::move(bigger);
     }
-    char* const at = block_.get() + used_;
-    if (!line.empty()) std::memcpy(at, line.data(), line.size());
-    at[line.size()] = '\r';
-    at[line.size() + 1] = '\n';
-    used_ += line.size() + 2;
+    if (line.size() + 2 > capacity_ - used_) flush();
+    if (line.size() + 2 > capacity_) {
+        // A line longer than a block goes out on its own, without a copy.
+        writer_.write(line);
+        writer_.write("\r\n");
+        return;
+    }
+    append(line, 0);
 }
 
 void BlockLineSink::flush() {

@@ -2,6 +2,7 @@
 // Where a run's output lines go: a text buffer held whole (the window's end_main), or a
 // byte stream written block by block (zanverc), each line followed by CR LF.
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ public:
     void finish();
 
 private:
+    // A line that does not fit in the room left.
+    void append_past_room(std::string_view line);
     void flush();
 
     ByteWriter& writer_;
@@ -48,5 +51,15 @@ private:
     std::unique_ptr<char[]> block_;
     std::size_t used_ = 0;
 };
+
+// Inline: the run output hands every line to it, and most fit in the room left.
+inline void BlockLineSink::append(std::string_view line, std::size_t) {
+    if (line.size() + 2 > capacity_ - used_) return append_past_room(line);
+    char* const at = block_.get() + used_;
+    if (!line.empty()) std::memcpy(at, line.data(), line.size());
+    at[line.size()] = '\r';
+    at[line.size() + 1] = '\n';
+    used_ += line.size() + 2;
+}
 
 }  // namespace zanver

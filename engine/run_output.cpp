@@ -18,7 +18,7 @@ bool has_mark(std::string_view line) {
 
 }  // namespace
 
-void RunOutput::append(std::string_view line, ClassBits holds) {
+void RunOutput::append_looked_at(std::string_view line, ClassBits holds) {
     ++lines_;
     if ((holds & question_class) && has_mark(line)) ++marked_;
     const char* tab = expand_tabs_ && (holds & tab_class) && !line.empty()
@@ -36,10 +36,10 @@ void RunOutput::append(std::string_view line, ClassBits holds) {
             tab = static_cast<const char*>(std::memchr(from, '\t', static_cast<std::size_t>(end - from)));
         }
         expanded_.append(from, static_cast<std::size_t>(end - from));
-        sink_.append(expanded_, source_line_);
+        deliver(expanded_);
         return;
     }
-    sink_.append(line, source_line_);
+    deliver(line);
 }
 
 }  // namespace zanver

@@ -14,11 +14,19 @@ namespace zanver {
 
 class RunOutput {
 public:
-    RunOutput(LineSink& sink, bool expand_tabs) : sink_(sink), expand_tabs_(expand_tabs) {}
+    RunOutput(LineSink& sink, bool expand_tabs)
+        : sink_(sink),
+          blocks_(dynamic_cast<BlockLineSink*>(&sink)),
+          buffer_(dynamic_cast<TextBufferSink*>(&sink)),
+          expand_tabs_(expand_tabs) {}
 
     // `holds`: the byte classes the line may hold; without "?" and TAB no mark is counted
     // and nothing is widened, without looking.
-    void append(std::string_view line, ClassBits holds = all_classes);
+    void append(std::string_view line, ClassBits holds = all_classes) {
+        if (holds & (question_class | tab_class)) return append_looked_at(line, holds);
+        ++lines_;
+        deliver(line);
+    }
     void set_source_line(std::size_t number) noexcept { source_line_ = number; }
 
     std::size_t lines() const noexcept { return lines_; }
@@ -26,7 +34,21 @@ public:
     std::size_t marked_lines() const noexcept { return marked_; }
 
 private:
+    // Counts the line's mark and widens its TABs, for what it may hold.
+    void append_looked_at(std::string_view line, ClassBits holds);
+    // The two sinks of the fronts are called directly, so the common path inlines.
+    void deliver(std::string_view line) {
+        if (blocks_ != nullptr)
+            blocks_->append(line, source_line_);
+        else if (buffer_ != nullptr)
+            buffer_->append(line, source_line_);
+        else
+            sink_.append(line, source_line_);
+    }
+
     LineSink& sink_;
+    BlockLineSink* blocks_;
+    TextBufferSink* buffer_;
     bool expand_tabs_;
     std::size_t source_line_ = 0;
     std::size_t lines_ = 0;
