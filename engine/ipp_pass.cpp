@@ -13,13 +13,27 @@ using text::contains;
 
 namespace {
 
-// The bits of IppPass::classes, in its order.
-constexpr ClassBits x_class = 1u << 2;
-constexpr ClassBits j_class = 1u << 3;
-constexpr ClassBits r_class = 1u << 4;
-constexpr ClassBits f_class = 1u << 5;
-constexpr ClassBits quote_class = 1u << 6;
-constexpr ClassBits equals_class = 1u << 7;
+// The bit of one of IppPass's class bytes.
+constexpr ClassBits class_of(char byte) { return 1u << IppPass::class_bytes.find(byte); }
+constexpr ClassBits x_class = class_of('x');
+constexpr ClassBits j_class = class_of('J');
+constexpr ClassBits r_class = class_of('R');
+constexpr ClassBits f_class = class_of('f');
+constexpr ClassBits quote_class = class_of('\'');
+constexpr ClassBits equals_class = class_of('=');
+static_assert(class_of('?') == question_class && class_of('\t') == tab_class);
+
+// The variable writes, each a keyword ending in "VAR" and the call it becomes.
+struct Rule {
+    std::string_view keyword;
+    std::string_view call;
+};
+constexpr std::array<Rule, 4> rules{{
+    {"GVAR", "set_global_var("},
+    {"MVAR", "set_map_var("},
+    {"LVAR", "set_local_var("},
+    {"SVAR", "set_local_var("},
+}};
 
 bool has_byte(std::string_view line, char byte) {
     return std::memchr(line.data(), byte, line.size()) != nullptr;
@@ -50,7 +64,8 @@ bool has_var(std::string_view line) {
     return false;
 }
 
-// Which of "GVAR", "MVAR", "LVAR" and "SVAR" occur in the line, as bits 0 to 3.
+// Which keywords of `rules` occur in the line, bit r for rule r: the "VAR" they end in is
+// looked up, and the letter in front of it tells which.
 unsigned keywords_in(std::string_view line) {
     const char* const begin = line.data();
     const char* const end = begin + line.size();
@@ -59,13 +74,8 @@ unsigned keywords_in(std::string_view line) {
         at = static_cast<const char*>(std::memchr(at, 'R', static_cast<std::size_t>(end - at)));
         if (at == nullptr) break;
         if (at[-1] != 'A' || at[-2] != 'V') continue;
-        switch (at[-3]) {
-        case 'G': found |= 1u; break;
-        case 'M': found |= 2u; break;
-        case 'L': found |= 4u; break;
-        case 'S': found |= 8u; break;
-        default: break;
-        }
+        for (std::size_t r = 0; r < rules.size(); ++r)
+            if (at[-3] == rules[r].keyword[0]) found |= 1u << r;
     }
     return found;
 }
@@ -110,16 +120,6 @@ void mark_unconvertible(std::string& line) {
 }
 
 void rewrite_variable_writes(std::string& line) {
-    struct Rule {
-        std::string_view keyword;
-        std::string_view call;
-    };
-    static constexpr std::array<Rule, 4> rules{{
-        {"GVAR", "set_global_var("},
-        {"MVAR", "set_map_var("},
-        {"LVAR", "set_local_var("},
-        {"SVAR", "set_local_var("},
-    }};
     constexpr auto npos = std::string::npos;
     // Which keywords the line holds is found in one search and found again only once a
     // rule has changed the line.

@@ -3,6 +3,7 @@
 // variable writes, quotes and comparison signs, marks what it cannot convert and applies
 // the ipp replacement list.
 #include <string>
+#include <string_view>
 
 #include "engine/line_step.h"
 
@@ -15,7 +16,8 @@ public:
     void reset() { *this = IppPass(); }
     // The bytes the step looks for: "?" and TAB for the output, then "x" (of "Ex"), "J",
     // "R" (of "VAR"), "f" (of "if"), the apostrophe and "=".
-    static constexpr ByteClasses classes{"?\txJRf'="};
+    static constexpr std::string_view class_bytes = "?\txJRf'=";
+    static constexpr ByteClasses classes{class_bytes};
 
     StepResult step(std::string& line, const StepContext& context);
 

@@ -5,8 +5,6 @@
 #include <random>
 #include <string>
 
-#include "engine/ipp_pass.h"
-
 namespace zanver {
 namespace {
 
@@ -47,16 +45,11 @@ TEST(ByteClasses, RandomLinesOfAnyBytesGetExactlyTheBitsOfTheBytesTheyHold) {
         const std::size_t size = random() % 80;
         const std::size_t offset = random() % 16;
         std::string storage(offset + size, '.');
-        for (std::size_t k = 0; k < size; ++k) storage[offset + k] = pool[random() % pool.size()] ;
+        for (std::size_t k = 0; k < size; ++k) storage[offset + k] = pool[random() % pool.size()];
         const std::string_view line = std::string_view(storage).substr(offset);
         ASSERT_EQ(classes.of(line), expected_bits(set, line)) << "round " << round;
         ASSERT_EQ(classes.of_without_vectors(line), expected_bits(set, line)) << "round " << round;
     }
-}
-
-TEST(ByteClasses, TheIppPassSetStartsWithTheBytesTheOutputNeeds) {
-    EXPECT_EQ(IppPass::classes.of("a?b"), question_class);
-    EXPECT_EQ(IppPass::classes.of("\tx"), tab_class | IppPass::classes.of("x"));
 }
 
 }  // namespace
