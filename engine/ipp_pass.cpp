@@ -1,6 +1,8 @@
 #include "engine/ipp_pass.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -64,6 +66,19 @@ bool has_var(std::string_view line) {
     return false;
 }
 
+// keywords_in finds them by their "VAR" and the one letter before it.
+static_assert(std::all_of(rules.begin(), rules.end(), [](const Rule& rule) {
+    return rule.keyword.size() == 4 && rule.keyword.ends_with("VAR");
+}));
+
+// Per byte: the bit of the rule whose keyword begins with it, if any.
+constexpr std::array<std::uint8_t, 256> keyword_bit = [] {
+    std::array<std::uint8_t, 256> bits{};
+    for (std::size_t r = 0; r < rules.size(); ++r)
+        bits[static_cast<unsigned char>(rules[r].keyword[0])] = static_cast<std::uint8_t>(1u << r);
+    return bits;
+}();
+
 // Which keywords of `rules` occur in the line, bit r for rule r: the "VAR" they end in is
 // looked up, and the letter in front of it tells which.
 unsigned keywords_in(std::string_view line) {
@@ -74,8 +89,7 @@ unsigned keywords_in(std::string_view line) {
         at = static_cast<const char*>(std::memchr(at, 'R', static_cast<std::size_t>(end - at)));
         if (at == nullptr) break;
         if (at[-1] != 'A' || at[-2] != 'V') continue;
-        for (std::size_t r = 0; r < rules.size(); ++r)
-            if (at[-3] == rules[r].keyword[0]) found |= 1u << r;
+        found |= keyword_bit[static_cast<unsigned char>(at[-3])];
     }
     return found;
 }

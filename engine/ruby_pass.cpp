@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "engine/spisok.h"
 #include "engine/text_ops.h"
 
@@ -16,18 +20,40 @@ namespace ruby {
 
 namespace {
 
-// Position of the first "op_" at or after `from`, or npos. Its "p" is looked up: in
-// scripts full of "op_" calls it comes up less often than "o" or "_".
-std::size_t find_prefix(std::string_view line, std::size_t from) {
-    const char* const text = line.data();
-    const std::size_t size = line.size();
-    for (std::size_t at = from + 1; at + 1 < size; ++at) {
-        const void* p = std::memchr(text + at, 'p', size - 1 - at);
-        if (p == nullptr) break;
-        at = static_cast<std::size_t>(static_cast<const char*>(p) - text);
-        if (text[at - 1] == 'o' && text[at + 1] == '_') return at - 1;
+// Calls `found(position)` for every "op_" of the line, in order (two never overlap).
+// `found` may change bytes in front of the position it is given, never at or after it.
+template <class Found>
+void each_prefix(const char* text, std::size_t size, Found&& found) {
+    if (size < 3) return;
+#ifdef __SSE2__
+    // Sixteen places at a time: the places holding "o", then "p" one on, then "_" two on,
+    // as bits. The last sixteen places are looked at where they end, so nothing past the
+    // line is read; a line too short for that is looked at in a padded copy.
+    const __m128i o = _mm_set1_epi8('o');
+    const __m128i p = _mm_set1_epi8('p');
+    const __m128i underscore = _mm_set1_epi8('_');
+    const auto starts = [&](const char* at) {
+        const auto load = [](const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); };
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(at), o)) &
+                                     _mm_movemask_epi8(_mm_cmpeq_epi8(load(at + 1), p)) &
+                                     _mm_movemask_epi8(_mm_cmpeq_epi8(load(at + 2), underscore)));
+    };
+    const auto report = [&](unsigned bits, std::size_t first) {
+        for (; bits != 0; bits &= bits - 1) found(first + static_cast<std::size_t>(__builtin_ctz(bits)));
+    };
+    if (size < 18) {
+        char padded[18 + 16] = {};
+        std::memcpy(padded, text, size);
+        report(starts(padded) & ((1u << (size - 2)) - 1), 0);
+        return;
     }
-    return std::string_view::npos;
+    std::size_t at = 0;
+    for (; at + 18 <= size; at += 16) report(starts(text + at), at);
+    if (at < size - 2) report(starts(text + size - 18) >> (at - (size - 18)), at);
+#else
+    for (std::size_t at = 0; at + 2 < size; ++at)
+        if (text[at] == 'o' && text[at + 1] == 'p' && text[at + 2] == '_') found(at);
+#endif
 }
 
 }  // namespace
@@ -39,12 +65,10 @@ void remove_op_prefixes(std::string& line) {
     // times their number. The kept text never runs ahead of the text still to be read,
     // so it is built in the line itself.
     constexpr std::string_view prefix = "op_";
-    std::size_t found = find_prefix(line, 0);
-    if (found == std::string::npos) return;
     char* const text = line.data();
-    std::size_t kept = found;  // the line's first bytes kept so far
-    std::size_t done = found;  // the bytes read so far
-    while (found != std::string::npos) {
+    std::size_t kept = 0;  // the line's first bytes kept so far
+    std::size_t done = 0;  // the bytes read so far
+    each_prefix(text, line.size(), [&](std::size_t found) {
         std::memmove(text + kept, text + done, found - done);
         kept += found - done;
         // A prefix that everything before has left at the front of the line goes, too.
@@ -54,8 +78,8 @@ void remove_op_prefixes(std::string& line) {
             kept += prefix.size();
         }
         done = found + prefix.size();
-        found = find_prefix(line, done);
-    }
+    });
+    if (done == 0) return;
     std::memmove(text + kept, text + done, line.size() - done);
     line.resize(kept + line.size() - done);
 }

@@ -1,6 +1,7 @@
 // The Ruby pass: "op_" prefixes, and whole sources through the run frame.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,31 @@ TEST(RubyRewrite, OpPrefixes) {
         std::string line = c.line;
         ruby::remove_op_prefixes(line);
         EXPECT_EQ(line, c.result);
+    }
+}
+
+TEST(RubyPrefixes, RandomLinesOfAnyLengthMatchDeletingOnePrefixAtATime) {
+    // The rule as stated: delete an "op_" at the front or after a space, TAB or "(", then
+    // search on from where it stood. Long lines and prefixes at every place show where the
+    // line is looked at in pieces.
+    const auto deleting_one_at_a_time = [](std::string line) {
+        for (std::size_t at = 0; (at = line.find("op_", at)) != std::string::npos;) {
+            if (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t' || line[at - 1] == '(')
+                line.erase(at, 3);
+            else
+                ++at;
+        }
+        return line;
+    };
+    const std::string pool[] = {"op_", "op_", "o", "p", "_", " ", "\t", "(", "x", "op", "p_"};
+    std::mt19937 random(5);
+    for (int round = 0; round < 4000; ++round) {
+        std::string line;
+        const std::size_t pieces = random() % 40;
+        for (std::size_t k = 0; k < pieces; ++k) line += pool[random() % std::size(pool)];
+        std::string converted = line;
+        ruby::remove_op_prefixes(converted);
+        ASSERT_EQ(converted, deleting_one_at_a_time(line)) << testing::PrintToString(line);
     }
 }
 
