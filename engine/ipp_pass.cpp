@@ -72,12 +72,13 @@ static_assert(std::all_of(rules.begin(), rules.end(), [](const Rule& rule) {
 }));
 
 // Per byte: the bit of the rule whose keyword begins with it, if any.
-constexpr std::array<std::uint8_t, 256> keyword_bit = [] {
+constexpr std::array<std::uint8_t, 256> keyword_bits() {
     std::array<std::uint8_t, 256> bits{};
     for (std::size_t r = 0; r < rules.size(); ++r)
         bits[static_cast<unsigned char>(rules[r].keyword[0])] = static_cast<std::uint8_t>(1u << r);
     return bits;
-}();
+}
+constexpr std::array<std::uint8_t, 256> keyword_bit = keyword_bits();
 
 // Which keywords of `rules` occur in the line, bit r for rule r: the "VAR" they end in is
 // looked up, and the letter in front of it tells which.
