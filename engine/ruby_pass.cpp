@@ -22,21 +22,30 @@ namespace {
 
 // Calls `found(position)` for every "op_" of the line, in order (two never overlap).
 // `found` may change bytes in front of the position it is given, never at or after it.
+// Returns false when the line holds neither "?" nor TAB, which the scan sees on the way.
 template <class Found>
-void each_prefix(const char* text, std::size_t size, Found&& found) {
-    if (size < 3) return;
+bool each_prefix(const char* text, std::size_t size, Found&& found) {
+    if (size < 3) return true;
 #ifdef __SSE2__
     // Sixteen places at a time: the places holding "o", then "p" one on, then "_" two on,
     // as bits. The last sixteen places are looked at where they end, so nothing past the
-    // line is read; a line too short for that is looked at in a padded copy.
+    // line is read; a line too short for that is looked at in a padded copy. Every byte
+    // is in the first or the third of the three loads of some step, before any change.
     const __m128i o = _mm_set1_epi8('o');
     const __m128i p = _mm_set1_epi8('p');
     const __m128i underscore = _mm_set1_epi8('_');
+    const __m128i question = _mm_set1_epi8('?');
+    const __m128i tab = _mm_set1_epi8('\t');
+    __m128i seen = _mm_setzero_si128();
     const auto starts = [&](const char* at) {
         const auto load = [](const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); };
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(at), o)) &
+        const __m128i first = load(at);
+        const __m128i third = load(at + 2);
+        seen = _mm_or_si128(seen, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(first, question), _mm_cmpeq_epi8(first, tab)),
+                                               _mm_or_si128(_mm_cmpeq_epi8(third, question), _mm_cmpeq_epi8(third, tab))));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, o)) &
                                      _mm_movemask_epi8(_mm_cmpeq_epi8(load(at + 1), p)) &
-                                     _mm_movemask_epi8(_mm_cmpeq_epi8(load(at + 2), underscore)));
+                                     _mm_movemask_epi8(_mm_cmpeq_epi8(third, underscore)));
     };
     const auto report = [&](unsigned bits, std::size_t first) {
         for (; bits != 0; bits &= bits - 1) found(first + static_cast<std::size_t>(__builtin_ctz(bits)));
@@ -45,20 +54,24 @@ void each_prefix(const char* text, std::size_t size, Found&& found) {
         char padded[18 + 16] = {};
         std::memcpy(padded, text, size);
         report(starts(padded) & ((1u << (size - 2)) - 1), 0);
-        return;
+    } else {
+        std::size_t at = 0;
+        for (; at + 18 <= size; at += 16) report(starts(text + at), at);
+        // The last step sees the line's last two bytes even when no place is left.
+        const unsigned last = starts(text + size - 18);
+        if (at < size - 2) report(last >> (at - (size - 18)), at);
     }
-    std::size_t at = 0;
-    for (; at + 18 <= size; at += 16) report(starts(text + at), at);
-    if (at < size - 2) report(starts(text + size - 18) >> (at - (size - 18)), at);
+    return _mm_movemask_epi8(seen) != 0;
 #else
     for (std::size_t at = 0; at + 2 < size; ++at)
         if (text[at] == 'o' && text[at + 1] == 'p' && text[at + 2] == '_') found(at);
+    return true;
 #endif
 }
 
 }  // namespace
 
-void remove_op_prefixes(std::string& line) {
+ClassBits remove_op_prefixes(std::string& line) {
     // Deleting a prefix and searching on from where it stood is the same as skipping it
     // while copying the line: the text in front of it stays as it is. So the line is
     // built in one pass, and a line full of prefixes costs its length, not its length
@@ -68,7 +81,7 @@ void remove_op_prefixes(std::string& line) {
     char* const text = line.data();
     std::size_t kept = 0;  // the line's first bytes kept so far
     std::size_t done = 0;  // the bytes read so far
-    each_prefix(text, line.size(), [&](std::size_t found) {
+    const bool marks_or_tabs = each_prefix(text, line.size(), [&](std::size_t found) {
         std::memmove(text + kept, text + done, found - done);
         kept += found - done;
         // A prefix that everything before has left at the front of the line goes, too.
@@ -79,9 +92,12 @@ void remove_op_prefixes(std::string& line) {
         }
         done = found + prefix.size();
     });
-    if (done == 0) return;
+    // Taking prefixes out brings in no byte.
+    const ClassBits holds = marks_or_tabs ? question_class | tab_class : 0;
+    if (done == 0) return holds;
     std::memmove(text + kept, text + done, line.size() - done);
     line.resize(kept + line.size() - done);
+    return holds;
 }
 
 }  // namespace ruby
@@ -126,7 +142,7 @@ StepResult RubyPass::step(std::string& line, const StepContext& context) {
         break;
     }
 
-    ruby::remove_op_prefixes(line);
+    context.holds = ruby::remove_op_prefixes(line);
     return finish_step(line, context, "end", substitute_, emit_);
 }
 

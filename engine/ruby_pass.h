@@ -27,7 +27,9 @@ private:
 
 namespace ruby {
 // Deletes every "op_" at the start of the line or after a space, TAB or '('.
-void remove_op_prefixes(std::string& line);
+// Returns what of "?" and TAB the line may hold (question_class, tab_class), which the
+// search sees on its way over the line.
+ClassBits remove_op_prefixes(std::string& line);
 }  // namespace ruby
 
 }  // namespace zanver

@@ -51,7 +51,7 @@ TEST(RubyRewrite, OpPrefixes) {
     }
 }
 
-TEST(RubyPrefixes, RandomLinesOfAnyLengthMatchDeletingOnePrefixAtATime) {
+TEST(RubyPrefixes, RandomLinesOfAnyLengthMatchDeletingOnePrefixAtATimeAndTellTheirMarksAndTabs) {
     // The rule as stated: delete an "op_" at the front or after a space, TAB or "(", then
     // search on from where it stood. Long lines and prefixes at every place show where the
     // line is looked at in pieces.
@@ -64,15 +64,22 @@ TEST(RubyPrefixes, RandomLinesOfAnyLengthMatchDeletingOnePrefixAtATime) {
         }
         return line;
     };
-    const std::string pool[] = {"op_", "op_", "o", "p", "_", " ", "\t", "(", "x", "op", "p_"};
+    const std::string pool[] = {"op_", "op_", "o", "p", "_", " ", "\t", "(", "x", "op", "p_", "?", "xxxxxxxxxxxx"};
     std::mt19937 random(5);
     for (int round = 0; round < 4000; ++round) {
         std::string line;
         const std::size_t pieces = random() % 40;
         for (std::size_t k = 0; k < pieces; ++k) line += pool[random() % std::size(pool)];
         std::string converted = line;
-        ruby::remove_op_prefixes(converted);
+        const ClassBits holds = ruby::remove_op_prefixes(converted);
         ASSERT_EQ(converted, deleting_one_at_a_time(line)) << testing::PrintToString(line);
+        // What it says of "?" and TAB may be more than the line holds, never less; from
+        // three bytes on it is exact.
+        const bool marks_or_tabs = line.find_first_of("?\t") != std::string::npos;
+        if (marks_or_tabs || line.size() < 3)
+            ASSERT_EQ(holds & (question_class | tab_class), question_class | tab_class) << testing::PrintToString(line);
+        else
+            ASSERT_EQ(holds, 0u) << testing::PrintToString(line);
     }
 }
 
