@@ -84,6 +84,11 @@ void BlockLineSource::split(std::size_t from) {
             cr = found == nullptr ? end_ : static_cast<std::size_t>(static_cast<const char*>(found) - base);
             cr_known = true;
         }
+        if (cr == end_) {
+            // No CR in the rest of the block: every line ends at the next LF.
+            split_at_line_feeds(at, lf);
+            return;
+        }
         const std::size_t stop = std::min(lf, cr);
         if (stop == end_) return;
         add_line(tail_, stop);
@@ -95,6 +100,16 @@ void BlockLineSource::split(std::size_t from) {
                 ++at;
         }
         tail_ = at;
+    }
+}
+
+void BlockLineSource::split_at_line_feeds(std::size_t at, std::size_t lf) {
+    const char* const base = block_.get();
+    while (lf != end_) {
+        add_line(tail_, lf);
+        tail_ = at = lf + 1;
+        const void* found = std::memchr(base + at, '\n', end_ - at);
+        lf = found == nullptr ? end_ : static_cast<std::size_t>(static_cast<const char*>(found) - base);
     }
 }
 

@@ -63,6 +63,8 @@ private:
     // line has been handed out.
     bool refill();
     void split(std::size_t from);
+    // The rest of split from `at`, where the block holds no CR and `lf` is the next LF.
+    void split_at_line_feeds(std::size_t at, std::size_t lf);
     void add_line(std::size_t start, std::size_t stop);
 
     ByteReader& reader_;
