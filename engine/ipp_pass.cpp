@@ -19,7 +19,7 @@ namespace {
 constexpr ClassBits class_of(char byte) { return 1u << IppPass::class_bytes.find(byte); }
 constexpr ClassBits x_class = class_of('x');
 constexpr ClassBits j_class = class_of('J');
-constexpr ClassBits r_class = class_of('R');
+constexpr ClassBits v_class = class_of('V');
 constexpr ClassBits f_class = class_of('f');
 constexpr ClassBits quote_class = class_of('\'');
 constexpr ClassBits equals_class = class_of('=');
@@ -58,10 +58,11 @@ bool has_pair(std::string_view line, char first, char second) {
 bool has_var(std::string_view line) {
     const char* const begin = line.data();
     const char* const end = begin + line.size();
-    for (const char* at = begin + 2; at < end; ++at) {
-        at = static_cast<const char*>(std::memchr(at, 'R', static_cast<std::size_t>(end - at)));
+    // "V" is the rarest of the three in scripts.
+    for (const char* at = begin; end - at >= 3; ++at) {
+        at = static_cast<const char*>(std::memchr(at, 'V', static_cast<std::size_t>(end - at - 2)));
         if (at == nullptr) return false;
-        if (at[-1] == 'A' && at[-2] == 'V') return true;
+        if (at[1] == 'A' && at[2] == 'R') return true;
     }
     return false;
 }
@@ -86,11 +87,10 @@ unsigned keywords_in(std::string_view line) {
     const char* const begin = line.data();
     const char* const end = begin + line.size();
     unsigned found = 0;
-    for (const char* at = begin + 3; at < end; ++at) {
-        at = static_cast<const char*>(std::memchr(at, 'R', static_cast<std::size_t>(end - at)));
+    for (const char* at = begin + 1; end - at >= 3; ++at) {
+        at = static_cast<const char*>(std::memchr(at, 'V', static_cast<std::size_t>(end - at - 2)));
         if (at == nullptr) break;
-        if (at[-1] != 'A' || at[-2] != 'V') continue;
-        found |= keyword_bit[static_cast<unsigned char>(at[-3])];
+        if (at[1] == 'A' && at[2] == 'R') found |= keyword_bit[static_cast<unsigned char>(at[-1])];
     }
     return found;
 }
@@ -234,7 +234,7 @@ StepResult IppPass::step(std::string& line, const StepContext& context) {
     }
     // No rule touches a line with "if" or "DebugPrint", and while no rule has rewritten
     // the line, it stays as it is: so without "VAR" or with either text no rule applies.
-    if ((holds & r_class) && has_var(line) && !((holds & f_class) && has_pair(line, 'i', 'f')) &&
+    if ((holds & v_class) && has_var(line) && !((holds & f_class) && has_pair(line, 'i', 'f')) &&
         !contains(line, "DebugPrint")) {
         ipp::rewrite_variable_writes(line);
         holds = classes.of(line);

@@ -15,8 +15,8 @@ public:
 
     void reset() { *this = IppPass(); }
     // The bytes the step looks for: "?" and TAB for the output, then "x" (of "Ex"), "J",
-    // "R" (of "VAR"), "f" (of "if"), the apostrophe and "=".
-    static constexpr std::string_view class_bytes = "?\txJRf'=";
+    // "V" (of "VAR"), "f" (of "if"), the apostrophe and "=".
+    static constexpr std::string_view class_bytes = "?\txJVf'=";
     static constexpr ByteClasses classes{class_bytes};
 
     StepResult step(std::string& line, const StepContext& context);

@@ -18,7 +18,7 @@ ClassBits expected_bits(std::string_view set, std::string_view line) {
 TEST(ByteClasses, EachByteOfTheSetFoundAtEveryPlaceOfLinesOfEveryLength) {
     // Lines of every length around the 4-, 8- and 16-byte steps, with one byte of the set at
     // each place in turn, are where a wrongly gathered or an overlapping load shows.
-    constexpr std::string_view set = "?\txJRf'=";
+    constexpr std::string_view set = "?\txJVf'=";
     const ByteClasses classes{set};
     for (std::size_t size = 0; size <= 40; ++size) {
         for (std::size_t at = 0; at < size; ++at) {
@@ -37,7 +37,7 @@ TEST(ByteClasses, EachByteOfTheSetFoundAtEveryPlaceOfLinesOfEveryLength) {
 TEST(ByteClasses, RandomLinesOfAnyBytesGetExactlyTheBitsOfTheBytesTheyHold) {
     // Bytes sharing a half with a byte of the set ('X' with 'x', '/' with '?', NUL, high
     // bytes) must not count as it; the line also starts at odd places of its storage.
-    constexpr std::string_view set = "?\txJRf'=";
+    constexpr std::string_view set = "?\txJVf'=";
     const ByteClasses classes{set};
     const std::string pool = std::string(set) + std::string("XjrF/\"\x19\x8f\xbf\xff \n", 12) + std::string(1, '\0');
     std::mt19937 random(9);
