@@ -241,7 +241,8 @@ StepResult IppPass::step(std::string& line, const StepContext& context) {
     }
     // Quotes and doubled signs bring in no byte that was not there.
     if (holds & quote_class) ipp::convert_quotes(line);
-    if ((holds & (equals_class | f_class)) == (equals_class | f_class)) ipp::double_comparison_signs(line);
+    if ((holds & (equals_class | f_class)) == (equals_class | f_class) && has_pair(line, 'i', 'f'))
+        double_equals_signs(line);
     return finish_step(line, context, "end;", substitute_, emit_);
 }
 
