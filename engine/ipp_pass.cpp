@@ -54,19 +54,6 @@ bool has_pair(std::string_view line, char first, char second) {
     return false;
 }
 
-// Whether "VAR", the end of every variable keyword, occurs in the line.
-bool has_var(std::string_view line) {
-    const char* const begin = line.data();
-    const char* const end = begin + line.size();
-    // "V" is the rarest of the three in scripts.
-    for (const char* at = begin; end - at >= 3; ++at) {
-        at = static_cast<const char*>(std::memchr(at, 'V', static_cast<std::size_t>(end - at - 2)));
-        if (at == nullptr) return false;
-        if (at[1] == 'A' && at[2] == 'R') return true;
-    }
-    return false;
-}
-
 // keywords_in finds them by their "VAR" and the one letter before it.
 static_assert(std::all_of(rules.begin(), rules.end(), [](const Rule& rule) {
     return rule.keyword.size() == 4 && rule.keyword.ends_with("VAR");
@@ -134,11 +121,14 @@ void mark_unconvertible(std::string& line) {
     if (has_byte(line, 'J') && contains(line, "JHdr")) line.insert(0, "*??? call*");
 }
 
-void rewrite_variable_writes(std::string& line) {
+}  // namespace ipp
+
+namespace {
+
+// The variable writes of a line whose keywords are `holds` (as keywords_in gives them):
+// they are found again only once a rule has changed the line.
+void rewrite_variable_writes(std::string& line, unsigned holds) {
     constexpr auto npos = std::string::npos;
-    // Which keywords the line holds is found in one search and found again only once a
-    // rule has changed the line.
-    unsigned holds = keywords_in(line);
     for (std::size_t r = 0; r < rules.size(); ++r) {
         const Rule& rule = rules[r];
         if (!(holds & (1u << r)) || contains(line, "if") || contains(line, "DebugPrint")) continue;
@@ -163,9 +153,15 @@ void rewrite_variable_writes(std::string& line) {
         }
         // A ")" in front of the last character.
         line.insert(line.size() - 1, 1, ')');
-        holds = keywords_in(line);
+        if (r + 1 < rules.size()) holds = keywords_in(line);
     }
 }
+
+}  // namespace
+
+namespace ipp {
+
+void rewrite_variable_writes(std::string& line) { zanver::rewrite_variable_writes(line, keywords_in(line)); }
 
 void convert_quotes(std::string& line) {
     // Every position but the last; the one before the first counts as byte value 0. The
@@ -186,7 +182,7 @@ void convert_quotes(std::string& line) {
 }
 
 void double_comparison_signs(std::string& line) {
-    if (has_byte(line, '=') && has_pair(line, 'i', 'f')) double_equals_signs(line);
+    if (has_pair(line, 'i', 'f')) double_equals_signs(line);
 }
 
 }  // namespace ipp
@@ -233,16 +229,16 @@ StepResult IppPass::step(std::string& line, const StepContext& context) {
         if (line.size() != size) holds |= question_class;
     }
     // No rule touches a line with "if" or "DebugPrint", and while no rule has rewritten
-    // the line, it stays as it is: so without "VAR" or with either text no rule applies.
-    if ((holds & v_class) && has_var(line) && !((holds & f_class) && has_pair(line, 'i', 'f')) &&
-        !contains(line, "DebugPrint")) {
-        ipp::rewrite_variable_writes(line);
-        holds = classes.of(line);
+    // the line, it stays as it is: so without a keyword or with either text no rule applies.
+    if ((holds & v_class) && !((holds & f_class) && has_pair(line, 'i', 'f')) && !contains(line, "DebugPrint")) {
+        if (const unsigned keywords = keywords_in(line); keywords != 0) {
+            rewrite_variable_writes(line, keywords);
+            holds = classes.of(line);
+        }
     }
     // Quotes and doubled signs bring in no byte that was not there.
     if (holds & quote_class) ipp::convert_quotes(line);
-    if ((holds & (equals_class | f_class)) == (equals_class | f_class) && has_pair(line, 'i', 'f'))
-        double_equals_signs(line);
+    if ((holds & (equals_class | f_class)) == (equals_class | f_class)) ipp::double_comparison_signs(line);
     return finish_step(line, context, "end;", substitute_, emit_);
 }
 

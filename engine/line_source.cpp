@@ -75,18 +75,16 @@ void BlockLineSource::split(std::size_t from) {
     bool cr_known = false;
     while (at < end_) {
         if (!lf_known || lf < at) {
-            const void* found = std::memchr(base + at, '\n', end_ - at);
-            lf = found == nullptr ? end_ : static_cast<std::size_t>(static_cast<const char*>(found) - base);
+            lf = find_in_block('\n', at);
             lf_known = true;
         }
         if (!cr_known || cr < at) {
-            const void* found = std::memchr(base + at, '\r', end_ - at);
-            cr = found == nullptr ? end_ : static_cast<std::size_t>(static_cast<const char*>(found) - base);
+            cr = find_in_block('\r', at);
             cr_known = true;
         }
         if (cr == end_) {
             // No CR in the rest of the block: every line ends at the next LF.
-            split_at_line_feeds(at, lf);
+            split_at_line_feeds(lf);
             return;
         }
         const std::size_t stop = std::min(lf, cr);
@@ -103,14 +101,18 @@ void BlockLineSource::split(std::size_t from) {
     }
 }
 
-void BlockLineSource::split_at_line_feeds(std::size_t at, std::size_t lf) {
-    const char* const base = block_.get();
+void BlockLineSource::split_at_line_feeds(std::size_t lf) {
     while (lf != end_) {
         add_line(tail_, lf);
-        tail_ = at = lf + 1;
-        const void* found = std::memchr(base + at, '\n', end_ - at);
-        lf = found == nullptr ? end_ : static_cast<std::size_t>(static_cast<const char*>(found) - base);
+        tail_ = lf + 1;
+        lf = find_in_block('\n', tail_);
     }
+}
+
+std::size_t BlockLineSource::find_in_block(char byte, std::size_t from) const {
+    const char* const base = block_.get();
+    const void* found = std::memchr(base + from, byte, end_ - from);
+    return found == nullptr ? end_ : static_cast<std::size_t>(static_cast<const char*>(found) - base);
 }
 
 inline void BlockLineSource::add_line(std::size_t start, std::size_t stop) {

@@ -63,8 +63,10 @@ private:
     // line has been handed out.
     bool refill();
     void split(std::size_t from);
-    // The rest of split from `at`, where the block holds no CR and `lf` is the next LF.
-    void split_at_line_feeds(std::size_t at, std::size_t lf);
+    // The rest of split, where the block holds no CR and `lf` is the next LF.
+    void split_at_line_feeds(std::size_t lf);
+    // Where `byte` is next in the block, at or after `from`; end_ when nowhere.
+    std::size_t find_in_block(char byte, std::size_t from) const;
     void add_line(std::size_t start, std::size_t stop);
 
     ByteReader& reader_;
