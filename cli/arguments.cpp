@@ -1,6 +1,6 @@
 #include "cli/arguments.h"
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 #ifdef _WIN32
 #include <windows.h>

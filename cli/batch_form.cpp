@@ -1,6 +1,6 @@
 // The batch form: exactly a dialect switch and a source, as the window program takes them.
 #include "cli/command_line.h"
-#include "engine/batch.h"
+#include "common/batch_command_line.h"
 
 namespace zanverc {
 

@@ -8,10 +8,11 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/byte_stream.h"
-#include "engine/file_error.h"
-#include "engine/platform.h"
-#include "engine/text_ops.h"
+#include "io/byte_stream.h"
+#include "io/file_error.h"
+#include "platform/platform.h"
+#include "core/text_ops.h"
+#include "io/streamed_run.h"
 
 namespace zanverc {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "cli/job.h"
-#include "engine/line_sink.h"
-#include "engine/replacement_list.h"
-#include "engine/run.h"
+#include "core/line_sink.h"
+#include "core/replacement_list.h"
+#include "core/run_frame.h"
 
 namespace zanverc {
 

@@ -13,8 +13,8 @@
 #include "cli/source_tree.h"
 #include "cli/standard_streams.h"
 #include "cli/wildcards.h"
-#include "engine/batch.h"
-#include "engine/command_line.h"
+#include "common/batch_command_line.h"
+#include "common/command_line_split.h"
 
 namespace {
 

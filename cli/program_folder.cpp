@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 namespace zanverc {
 

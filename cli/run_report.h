@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "cli/job.h"
-#include "engine/line_sink.h"
+#include "core/line_sink.h"
 
 namespace zanverc {
 

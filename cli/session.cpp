@@ -6,8 +6,9 @@
 #include "cli/file_conversion.h"
 #include "cli/run_report.h"
 #include "cli/standard_streams.h"
-#include "engine/file_error.h"
-#include "engine/replacement_list.h"
+#include "io/file_error.h"
+#include "core/replacement_list.h"
+#include "io/text_files.h"
 
 namespace zanverc {
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "cli/console.h"
-#include "engine/file_error.h"
-#include "engine/platform.h"
+#include "io/file_error.h"
+#include "platform/platform.h"
 
 namespace zanverc {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/job.h"
-#include "engine/dialect.h"
+#include "core/dialect.h"
 
 namespace zanverc {
 

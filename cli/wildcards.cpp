@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 #endif
 
 namespace zanverc {

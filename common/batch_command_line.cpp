@@ -1,7 +1,7 @@
-#include "engine/batch.h"
+#include "common/batch_command_line.h"
 
-#include "engine/platform.h"
-#include "engine/text_ops.h"
+#include "platform/platform.h"
+#include "core/text_ops.h"
 
 namespace zanver {
 

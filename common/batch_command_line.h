@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/dialect.h"
+#include "core/dialect.h"
 
 namespace zanver {
 

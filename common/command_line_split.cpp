@@ -1,6 +1,6 @@
-#include "engine/command_line.h"
+#include "common/command_line_split.h"
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 namespace zanver {
 

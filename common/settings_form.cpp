@@ -1,9 +1,9 @@
-#include "engine/profile.h"
+#include "common/settings_form.h"
 
 #include <cstddef>
 
-#include "engine/text_buffer.h"
-#include "engine/text_ops.h"
+#include "core/text_buffer.h"
+#include "core/text_ops.h"
 
 namespace zanver::profile {
 

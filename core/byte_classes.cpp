@@ -1,4 +1,4 @@
-#include "engine/byte_classes.h"
+#include "core/byte_classes.h"
 
 #include <cstring>
 

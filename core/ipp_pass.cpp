@@ -1,4 +1,4 @@
-#include "engine/ipp_pass.h"
+#include "core/ipp_pass.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/text_ops.h"
+#include "core/text_ops.h"
 
 namespace zanver {
 

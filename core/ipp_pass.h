@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/line_step.h"
+#include "core/line_step.h"
 
 namespace zanver {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/byte_classes.h"
-#include "engine/replacement_list.h"
-#include "engine/run_output.h"
+#include "core/byte_classes.h"
+#include "core/replacement_list.h"
+#include "core/run_output.h"
 
 namespace zanver {
 
@@ -28,10 +28,10 @@ struct StepContext {
 // The end of both passes' line step. With the debug switch on, a line "begin" adds "begin"
 // to the output and becomes "/*", and a line equal to `body_end` ("end;" for ipp, "end"
 // for Ruby) adds "*/" before it. Then, when `substitute` is on, the list applies to a line
-// that does not begin with '/' or '*'; the line is appended when `emit` is on.
+// that does not begin with '/' or '*'; the line is appended when `emitting` is on.
 // Inline: it ends the step of every line.
 inline StepResult finish_step(std::string& line, const StepContext& context, std::string_view body_end,
-                              bool substitute, bool emit) {
+                              bool substitute, bool emitting) {
     if (context.debug) {
         if (line == "begin") {
             context.output.append("begin");
@@ -43,7 +43,7 @@ inline StepResult finish_step(std::string& line, const StepContext& context, std
         apply_spisok(line, context.list);
         context.holds = all_classes;  // a replacement may bring in any byte
     }
-    return emit ? StepResult::append_line : StepResult::drop_line;
+    return emitting ? StepResult::append_line : StepResult::drop_line;
 }
 
 }  // namespace zanver

@@ -1,4 +1,4 @@
-#include "engine/pattern_set.h"
+#include "core/pattern_set.h"
 
 #include <algorithm>
 #include <deque>

@@ -1,15 +1,53 @@
 #pragma once
-// The active replacement list: the entries of the list file loaded last, and the
-// substitution that applies them all to a line, in row order.
+// Replacement lists: the entries of a list file, the file's layout as it is read and as
+// the editor writes it, and the active list that substitution applies to a line, entry by
+// entry in row order.
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/pattern_set.h"
-#include "engine/spisok.h"
+#include "core/pattern_set.h"
+#include "core/text_buffer.h"
 
 namespace zanver {
+
+// One find/replace pair. Both take part with at most their first 255 characters.
+struct Entry {
+    std::string find;
+    std::string replace;
+    friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+constexpr std::size_t entry_text_limit = 255;
+
+// One non-blank, non-comment line of a list file: the find text up to the first space
+// or TAB, a run of spaces and TABs, then the replacement text up to a space, TAB, CR or '/'.
+Entry parse_entry_line(std::string_view line);
+
+// The entries of a list file, in file order; blank lines and lines starting with '/' are skipped.
+std::vector<Entry> parse_spisok(const TextBuffer& file);
+
+// A text as it takes part in substitution: its first 255 characters.
+inline std::string_view entry_text(std::string_view text) { return text.substr(0, entry_text_limit); }
+
+// TABs between find and replacement text in a written entry line, by find-text length:
+// 1-5 -> 5, 6-11 -> 4, 12-17 -> 3, 18-23 -> 2, 0 or 24 and more -> 1.
+std::size_t separator_tabs(std::size_t find_length);
+
+// find text, its TABs, replacement text.
+std::string format_entry_line(const Entry& entry);
+
+// One entry line per entry, in order; no comments, no heading.
+TextBuffer format_spisok(const std::vector<Entry>& entries);
+
+// Orders entries longest find text first, by the editor's quick sort over the keys
+// 1000 - (length + 1). The sort is not stable: entries of equal length end where its
+// partitioning leaves them, and lists saved before keep that order.
+void sort_spisok(std::vector<Entry>& entries);
+
+// The quick sort itself, over keys[lo..hi], swapping entries[i] along with keys[i].
+void quick_sort(std::vector<long>& keys, std::vector<Entry>& entries, long lo, long hi);
 
 class ReplacementList {
 public:
@@ -46,9 +84,5 @@ private:
 
 // Applies the active replacement list to the current line.
 inline void apply_spisok(std::string& line, const ReplacementList& list) { list.apply(line); }
-
-// Empties the list, then fills it from the list file `path` (the full path, as the
-// error message shows it); raises "Cannot open file" and leaves it empty when unreadable.
-void load_spisok(ReplacementList& list, const std::string& path);
 
 }  // namespace zanver

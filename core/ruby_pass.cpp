@@ -1,4 +1,4 @@
-#include "engine/ruby_pass.h"
+#include "core/ruby_pass.h"
 
 #include <cstring>
 
@@ -6,8 +6,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/spisok.h"
-#include "engine/text_ops.h"
+#include "core/replacement_list.h"
+#include "core/text_ops.h"
 
 namespace zanver {
 

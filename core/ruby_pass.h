@@ -4,7 +4,7 @@
 // calls and applies the Ruby replacement list to the code after that definition.
 #include <string>
 
-#include "engine/line_step.h"
+#include "core/line_step.h"
 
 namespace zanver {
 

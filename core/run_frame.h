@@ -1,23 +1,27 @@
 #pragma once
-// A conversion run: reads the source, starts the output with the header template, hands
-// every line from the second on to the dialect's line step and writes the output.
+// The run frame: starts the output with the header template, hands every line from the
+// second on to the dialect's line step, and keeps the host told of progress.
 //
-// One frame, convert_lines, does every run: it takes its lines from a LineSource (with the
-// next line always at hand) and gives every output line to a LineSink. The window's runs
-// use a source and a sink over its buffers t_main and end_main (ipp_to_bis, ruby_to_bis);
-// zanverc streams a ByteReader into a ByteWriter block by block (convert_stream), holding
-// a block and two lines, never the whole text. Readers and writers work over any open
-// handle: a named file, standard input, standard output. The sink learns for each line
-// the number of the source line it came from; the frame returns the line counts.
+// One frame does every run: it takes its lines from a line source (with the next line
+// always at hand) and gives every output line to a line sink. The window's runs use a
+// source and a sink over its buffers t_main and end_main (io/buffered_run.h); zanverc
+// streams a file block by block (io/streamed_run.h). The sink learns for each line the
+// number of the source line it came from; the frame returns the line counts.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
-#include "engine/byte_stream.h"
-#include "engine/dialect.h"
-#include "engine/line_sink.h"
-#include "engine/line_source.h"
-#include "engine/replacement_list.h"
-#include "engine/text_buffer.h"
+#include "core/byte_classes.h"
+#include "core/ipp_pass.h"
+#include "core/line_step.h"
+#include "core/run_output.h"
+#include "core/ruby_pass.h"
+
+#include "core/dialect.h"
+#include "core/line_sink.h"
+#include "core/line_source.h"
+#include "core/replacement_list.h"
+#include "core/text_buffer.h"
 
 namespace zanver {
 
@@ -64,18 +68,81 @@ struct Conversion {
     ReplacementList Spisok_main;              // active replacement list
 };
 
-// The source and output paths as typed; a relative name resolves against the current folder.
-struct RunPaths {
-    std::string source_path;
-    std::string ssl_path;
-};
-
 // What a run read and wrote.
 struct RunCounts {
     std::size_t lines_read = 0;     // source lines, the first one and any after the end of the program included
     std::size_t lines_written = 0;  // output lines, the header template included
     std::size_t marked_lines = 0;   // output lines carrying the "*???" mark
 };
+
+// The frame itself, for any source, sink and host.
+namespace detail {
+
+// Brings the host back to idle however the loop ends.
+class BusyScope {
+public:
+    explicit BusyScope(RunHost& host) : host_(host) { host_.begin_busy(); }
+    ~BusyScope() {
+        if (!ended_) host_.end_busy();
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+    void end() {
+        ended_ = true;
+        host_.end_busy();
+    }
+
+private:
+    RunHost& host_;
+    bool ended_ = false;
+};
+
+// The byte classes a line holds, for a pass that looks at them; all of them for one that
+// searches its lines anyway.
+template <class Pass>
+ClassBits classes_of(std::string_view line) {
+    if constexpr (requires { Pass::classes; })
+        return Pass::classes.of(line);
+    else
+        return all_classes;
+}
+
+template <class Pass, class Source, class Host>
+RunCounts run_frame(Source& source, LineSink& sink, const TextBuffer& header, const ReplacementList& list, Host& host,
+                    bool expand_tabs) {
+    RunCounts counts;
+    std::string line;
+    // The first line is never examined.
+    const bool any = source.read_line(line);
+    if (any) counts.lines_read = 1;
+    RunOutput output(sink, expand_tabs);
+    for (std::size_t i = 0; i < header.size(); ++i) output.append(header.line(i));
+    BusyScope busy(host);
+    host.set_progress_maximum(source.known_line_count());
+    Pass pass;
+    bool stopped = false;
+    while (any && source.read_line(line)) {
+        const std::size_t index = counts.lines_read++;
+        host.process_events();
+        host.set_progress(index);
+        output.set_source_line(index + 1);
+        const StepContext context{source.peek(), host.debug(), output, list, classes_of<Pass>(line)};
+        const StepResult result = pass.step(line, context);
+        if (result == StepResult::stop_run) {
+            stopped = true;
+            break;
+        }
+        if (result == StepResult::append_line) output.append(line, context.holds);
+    }
+    if (stopped)
+        while (source.read_line(line)) ++counts.lines_read;
+    busy.end();
+    counts.lines_written = output.lines();
+    counts.marked_lines = output.marked_lines();
+    return counts;
+}
+
+}  // namespace detail
 
 // The run frame: the header template to the sink, then every source line from the second
 // on through the dialect's line step, with the host told of progress once per line. The
@@ -84,22 +151,5 @@ struct RunCounts {
 // still read (and counted), as a source held whole would be.
 RunCounts convert_lines(Dialect dialect, LineSource& source, LineSink& sink, const TextBuffer& header,
                         const ReplacementList& list, RunHost& host);
-
-// A whole conversion from a reader into a writer, block by block. Refused before anything
-// is read when the output is the source itself. The writer opens its file only when the
-// first block of output is full or the run has ended, so a source that fails at once
-// leaves the output untouched. A source that fails part way ("Cannot open file", or too
-// big) leaves no partial output: what was written is cut back (see ByteWriter::discard).
-// A `watcher` sees every output line as it is written, with its source line.
-RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
-                         RunHost& host, LineSink* watcher = nullptr);
-
-// Runs the ipp conversion with the active list already loaded. Raises "Cannot open file"
-// (source, nothing else happens) or "Cannot create file" / "Unable to write to" (output,
-// after the host is idle again).
-void ipp_to_bis(Conversion& conversion, const RunPaths& paths, RunHost& host);
-// The same for Ruby.
-void ruby_to_bis(Conversion& conversion, const RunPaths& paths, RunHost& host);
-void convert(Dialect dialect, Conversion& conversion, const RunPaths& paths, RunHost& host);
 
 }  // namespace zanver

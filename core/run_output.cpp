@@ -1,4 +1,4 @@
-#include "engine/run_output.h"
+#include "core/run_output.h"
 
 namespace zanver {
 

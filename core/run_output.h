@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/byte_classes.h"
-#include "engine/line_sink.h"
+#include "core/byte_classes.h"
+#include "core/line_sink.h"
 
 namespace zanver {
 
@@ -16,7 +16,6 @@ class RunOutput {
 public:
     RunOutput(LineSink& sink, bool expand_tabs)
         : sink_(sink),
-          blocks_(dynamic_cast<BlockLineSink*>(&sink)),
           buffer_(dynamic_cast<TextBufferSink*>(&sink)),
           expand_tabs_(expand_tabs) {}
 
@@ -36,18 +35,15 @@ public:
 private:
     // Counts the line's mark and widens its TABs, for what it may hold.
     void append_looked_at(std::string_view line, ClassBits holds);
-    // The two sinks of the fronts are called directly, so the common path inlines.
+    // The window's sink is called directly, so the common path inlines.
     void deliver(std::string_view line) {
-        if (blocks_ != nullptr)
-            blocks_->append(line, source_line_);
-        else if (buffer_ != nullptr)
+        if (buffer_ != nullptr)
             buffer_->append(line, source_line_);
         else
             sink_.append(line, source_line_);
     }
 
     LineSink& sink_;
-    BlockLineSink* blocks_;
     TextBufferSink* buffer_;
     bool expand_tabs_;
     std::size_t source_line_ = 0;

@@ -1,9 +1,8 @@
-#include "engine/text_buffer.h"
+#include "core/text_buffer.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/platform.h"
 
 namespace zanver {
 
@@ -11,11 +10,12 @@ TextBuffer::TextBuffer(std::initializer_list<std::string_view> lines) {
     for (auto line : lines) append(line);
 }
 
-TextBuffer::Splitter::Splitter(TextBuffer& target, std::size_t expected_bytes) : target_(target) {
+TextBuffer::Splitter::Splitter(TextBuffer& target, std::size_t expected_bytes, MemoryAdvice advice)
+    : target_(target) {
     target_.clear();
     // Room never written costs no memory, so the line table gets enough for lines of
     // eight bytes on average; longer lines leave most of it untouched.
-    target_.reserve(expected_bytes, expected_bytes / 8 + 1);
+    target_.reserve(expected_bytes, expected_bytes / 8 + 1, advice);
 }
 
 void TextBuffer::Splitter::feed(std::string_view bytes) {
@@ -89,12 +89,12 @@ void TextBuffer::clear() {
     starts_.assign(1, 0);
 }
 
-void TextBuffer::reserve(std::size_t bytes, std::size_t lines) {
+void TextBuffer::reserve(std::size_t bytes, std::size_t lines, MemoryAdvice advice) {
     text_.reserve(bytes);
     starts_.reserve(lines + 1);
-    // A large buffer (a whole script held by the window) fills with far fewer page faults.
-    platform::prefer_large_pages(text_.data(), text_.capacity());
-    platform::prefer_large_pages(starts_.data(), starts_.capacity() * sizeof(std::size_t));
+    if (advice == nullptr) return;
+    advice(text_.data(), text_.capacity());
+    advice(starts_.data(), starts_.capacity() * sizeof(std::size_t));
 }
 
 namespace {

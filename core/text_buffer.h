@@ -9,6 +9,10 @@
 
 namespace zanver {
 
+// What the owner of a buffer may tell the system about a large block of its memory (the
+// platform's large-page hint, say); called with each block a reserve sets aside.
+using MemoryAdvice = void (*)(void* data, std::size_t bytes) noexcept;
+
 class TextBuffer {
 public:
     TextBuffer() = default;
@@ -23,7 +27,7 @@ public:
     class Splitter {
     public:
         // `expected_bytes`: about how many bytes will come, to make room once.
-        Splitter(TextBuffer& target, std::size_t expected_bytes);
+        Splitter(TextBuffer& target, std::size_t expected_bytes, MemoryAdvice advice = nullptr);
         void feed(std::string_view bytes);
         // Closes the last line when no line break ended it.
         void finish();
@@ -46,8 +50,9 @@ public:
 
     void append(std::string_view line);
     void clear();
-    // Makes room for this many bytes of text and lines, so appending does not move them.
-    void reserve(std::size_t bytes, std::size_t lines);
+    // Makes room for this many bytes of text and lines, so appending does not move them;
+    // `advice` hears of the blocks set aside.
+    void reserve(std::size_t bytes, std::size_t lines, MemoryAdvice advice = nullptr);
 
     // Replaces every TAB of every line by `with`.
     void replace_tabs(std::string_view with);

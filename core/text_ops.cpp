@@ -1,4 +1,4 @@
-#include "engine/text_ops.h"
+#include "core/text_ops.h"
 
 namespace zanver::text {
 

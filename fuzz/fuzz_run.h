@@ -18,14 +18,17 @@
 #include <string>
 #include <string_view>
 
-#include "engine/dialect.h"
-#include "engine/file_error.h"
-#include "engine/file_io.h"
-#include "engine/replacement_list.h"
-#include "engine/run.h"
-#include "engine/spisok.h"
-#include "engine/text_buffer.h"
+#include "core/dialect.h"
+#include "io/file_error.h"
+#include "io/text_files.h"
+#include "core/replacement_list.h"
+#include "core/run_frame.h"
+#include "core/replacement_list.h"
+#include "core/text_buffer.h"
 #include "fuzz_support.h"
+#include "io/buffered_run.h"
+#include "io/streamed_run.h"
+#include "io/block_line_source.h"
 
 namespace fuzz {
 

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/replacement_list.h"
-#include "engine/spisok.h"
-#include "engine/spisok_file.h"
-#include "engine/text_buffer.h"
+#include "core/replacement_list.h"
+#include "core/replacement_list.h"
+#include "core/replacement_list.h"
+#include "core/text_buffer.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/spisok.h"
+#include "core/replacement_list.h"
 
 namespace fuzz {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text_buffer.h"
+#include "core/text_buffer.h"
 #include "fuzz_support.h"
 
 namespace {

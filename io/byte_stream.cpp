@@ -1,4 +1,4 @@
-#include "engine/byte_stream.h"
+#include "io/byte_stream.h"
 
 #include <filesystem>
 #include <system_error>

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/file_error.h"
-#include "engine/platform.h"
+#include "io/file_error.h"
+#include "platform/platform.h"
 
 namespace zanver {
 

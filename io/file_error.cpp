@@ -1,4 +1,4 @@
-#include "engine/file_error.h"
+#include "io/file_error.h"
 
 namespace zanver {
 

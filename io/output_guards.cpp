@@ -1,4 +1,4 @@
-#include "engine/guards.h"
+#include "io/output_guards.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
-#include "engine/safe_save.h"
+#include "io/safe_save.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 namespace zanver {
 

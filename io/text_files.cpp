@@ -1,4 +1,4 @@
-#include "engine/file_io.h"
+#include "io/text_files.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,8 +9,9 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/guards.h"
-#include "engine/platform.h"
+#include "io/output_guards.h"
+#include "io/read_limits.h"
+#include "platform/platform.h"
 
 namespace zanver {
 
@@ -63,8 +64,10 @@ void read_text_file(TextBuffer& buffer, ByteReader& reader) {
     try {
         // Split while reading, piece by piece, so the text is copied once, straight into place.
         TextBuffer fresh;
+        // A large buffer (a whole script held by the window) fills with far fewer page faults.
         TextBuffer::Splitter splitter(
-            fresh, error ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(expected, limits.total_bytes)));
+            fresh, error ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(expected, limits.total_bytes)),
+            platform::prefer_large_pages);
         std::vector<char> piece(std::size_t{1} << 16);
         std::uint64_t total = 0;
         for (;;) {
@@ -101,6 +104,13 @@ void write_text_file(const std::string& name, const TextBuffer& buffer) {
         }
     }
     if (!write_all(std::move(file), block)) throw FileError(FileFailure::unable_to_write, name);
+}
+
+void load_spisok(ReplacementList& list, const std::string& path) {
+    list.clear();
+    TextBuffer file;
+    read_text_file(file, path);
+    list.assign(parse_spisok(file));
 }
 
 }  // namespace zanver

@@ -15,12 +15,12 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/file_error.h"
-#include "engine/file_io.h"
-#include "engine/safe_save.h"
-#include "engine/spisok_file.h"
+#include "io/file_error.h"
+#include "io/text_files.h"
+#include "io/safe_save.h"
+#include "core/replacement_list.h"
 #include "ui/engine_path.h"
-#include "ui/code_page.h"
+#include "ui/qt_text.h"
 #include "ui/message_box.h"
 
 namespace zanver::ui {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/dialect.h"
-#include "engine/spisok.h"
-#include "engine/text_buffer.h"
+#include "core/dialect.h"
+#include "core/replacement_list.h"
+#include "core/text_buffer.h"
 
 class QGroupBox;
 class QLineEdit;

@@ -16,15 +16,17 @@
 #include <QUrl>
 #include <exception>
 
-#include "engine/batch.h"
-#include "engine/file_error.h"
-#include "engine/replacement_list.h"
+#include "common/batch_command_line.h"
+#include "io/file_error.h"
+#include "core/replacement_list.h"
 #include "ui/Izmenit.h"
 #include "ui/engine_path.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
 #include "ui/settings.h"
 #include "ui_Main.h"
+#include "io/text_files.h"
+#include "io/buffered_run.h"
 
 #ifndef ZANVER_CONTACT_NAME
 #define ZANVER_CONTACT_NAME "zanver authors"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/dialect.h"
-#include "engine/run.h"
+#include "core/dialect.h"
+#include "core/run_frame.h"
 #include "ui/event_pacer.h"
 
 namespace Ui {

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 namespace zanver::ui {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "engine/command_line.h"
+#include "common/command_line_split.h"
 #include "ui/Main.h"
 #include "ui/translations.h"
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "engine/file_error.h"
+#include "io/file_error.h"
 
 namespace zanver::ui {
 

@@ -1,6 +1,6 @@
-#include "ui/code_page.h"
+#include "ui/qt_text.h"
 
-#include "engine/code_page.h"
+#include "platform/code_page.h"
 
 namespace zanver::ui {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <system_error>
 
-#include "engine/file_error.h"
-#include "engine/file_io.h"
-#include "engine/platform.h"
-#include "engine/safe_save.h"
-#include "engine/profile.h"
+#include "io/file_error.h"
+#include "io/text_files.h"
+#include "platform/platform.h"
+#include "io/safe_save.h"
+#include "common/settings_form.h"
 #include "ui/engine_path.h"
 
 namespace zanver::ui {

@@ -5,7 +5,7 @@
 #include <io.h>
 #include <string>
 
-#include "engine/command_line.h"
+#include "common/command_line_split.h"
 
 int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);

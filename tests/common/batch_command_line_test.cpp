@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/batch.h"
+#include "common/batch_command_line.h"
 
 namespace zanver {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/command_line.h"
+#include "common/command_line_split.h"
 #include "tests/support/split_cases.h"
 
 namespace {

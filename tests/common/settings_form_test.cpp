@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/profile.h"
+#include "common/settings_form.h"
 
 namespace {
 

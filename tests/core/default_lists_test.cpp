@@ -3,11 +3,14 @@
 
 #include <string>
 
-#include "engine/dialect.h"
-#include "engine/replacement_list.h"
-#include "engine/run.h"
-#include "engine/run_output.h"
-#include "test_support.h"
+#include "core/dialect.h"
+#include "core/replacement_list.h"
+#include "core/run_frame.h"
+#include "core/run_output.h"
+#include "tests/support/run_support.h"
+#include "io/text_files.h"
+#include "io/buffered_run.h"
+#include "io/streamed_run.h"
 
 #ifndef ZANVER_SOURCE_DIR
 #error "ZANVER_SOURCE_DIR names the source tree"

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ipp_pass.h"
-#include "engine/line_sink.h"
-#include "engine/run_output.h"
-#include "engine/text_ops.h"
-#include "test_support.h"
+#include "core/ipp_pass.h"
+#include "core/line_sink.h"
+#include "core/run_output.h"
+#include "core/text_ops.h"
+#include "tests/support/run_support.h"
 
 namespace zanver {
 namespace {

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_error.h"
-#include "engine/run.h"
-#include "source_case.h"
-#include "test_support.h"
+#include "io/file_error.h"
+#include "core/run_frame.h"
+#include "tests/core/source_case.h"
+#include "tests/support/run_support.h"
+#include "io/buffered_run.h"
 
 namespace zanver {
 namespace {

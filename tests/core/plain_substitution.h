@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/spisok.h"
+#include "core/replacement_list.h"
 
 namespace zanver::test {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/replacement_list.h"
-#include "engine/spisok.h"
-#include "plain_substitution.h"
-#include "test_support.h"
+#include "core/replacement_list.h"
+#include "core/replacement_list.h"
+#include "tests/core/plain_substitution.h"
+#include "tests/support/run_support.h"
 
 namespace zanver {
 namespace {

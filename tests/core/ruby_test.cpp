@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ruby_pass.h"
-#include "source_case.h"
-#include "test_support.h"
+#include "core/ruby_pass.h"
+#include "tests/core/source_case.h"
+#include "tests/support/run_support.h"
 
 namespace zanver {
 namespace {

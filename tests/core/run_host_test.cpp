@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_error.h"
-#include "engine/run.h"
-#include "test_support.h"
+#include "io/file_error.h"
+#include "core/run_frame.h"
+#include "tests/support/run_support.h"
+#include "io/buffered_run.h"
 
 namespace zanver {
 namespace {

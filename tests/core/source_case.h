@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/dialect.h"
-#include "engine/spisok.h"
-#include "test_support.h"
+#include "core/dialect.h"
+#include "core/replacement_list.h"
+#include "tests/support/run_support.h"
 
 namespace zanver::test {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/spisok.h"
-#include "engine/spisok_file.h"
-#include "test_support.h"
+#include "core/replacement_list.h"
+#include "core/replacement_list.h"
+#include "tests/support/run_support.h"
 
 namespace zanver {
 namespace {

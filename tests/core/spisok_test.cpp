@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_error.h"
-#include "engine/replacement_list.h"
-#include "engine/spisok.h"
-#include "plain_substitution.h"
-#include "test_support.h"
+#include "io/file_error.h"
+#include "core/replacement_list.h"
+#include "core/replacement_list.h"
+#include "tests/core/plain_substitution.h"
+#include "tests/support/run_support.h"
+#include "io/text_files.h"
 
 namespace zanver {
 namespace {

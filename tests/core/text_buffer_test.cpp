@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_io.h"
-#include "engine/text_buffer.h"
-#include "test_support.h"
+#include "io/text_files.h"
+#include "core/text_buffer.h"
+#include "tests/support/run_support.h"
 
 namespace zanver {
 namespace {

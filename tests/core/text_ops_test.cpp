@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/text_ops.h"
+#include "core/text_ops.h"
 
 namespace zanver {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/file_error.h"
+#include "io/file_error.h"
 
 namespace zanver {
 namespace {

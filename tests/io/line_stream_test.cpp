@@ -11,14 +11,19 @@
 #include <utility>
 #include <vector>
 
-#include "engine/byte_stream.h"
-#include "engine/dialect.h"
-#include "engine/file_error.h"
-#include "engine/guards.h"
-#include "engine/line_sink.h"
-#include "engine/line_source.h"
-#include "engine/run.h"
-#include "test_support.h"
+#include "io/byte_stream.h"
+#include "core/dialect.h"
+#include "io/file_error.h"
+#include "io/output_guards.h"
+#include "core/line_sink.h"
+#include "core/line_source.h"
+#include "core/run_frame.h"
+#include "tests/support/run_support.h"
+#include "io/streamed_run.h"
+#include "io/block_line_source.h"
+#include "io/block_line_sink.h"
+#include "io/read_limits.h"
+#include "io/buffered_run.h"
 
 namespace zanver {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/code_page.h"
+#include "platform/code_page.h"
 
 namespace {
 

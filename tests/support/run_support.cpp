@@ -1,8 +1,9 @@
-#include "test_support.h"
+#include "tests/support/run_support.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/run.h"
+#include "core/run_frame.h"
+#include "io/buffered_run.h"
 
 namespace zanver {
 void PrintTo(const Entry& entry, std::ostream* out) {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/dialect.h"
-#include "engine/spisok.h"
-#include "engine/text_buffer.h"
+#include "core/dialect.h"
+#include "core/replacement_list.h"
+#include "core/text_buffer.h"
 #include "tests/support/temp_folder.h"
 
 namespace zanver {

@@ -3,7 +3,7 @@
 #include <QStringDecoder>
 #include <string>
 
-#include "ui/code_page.h"
+#include "ui/qt_text.h"
 
 using zanver::ui::from_code_page;
 using zanver::ui::to_code_page;

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "engine/file_error.h"
+#include "io/file_error.h"
 #include "ui/Izmenit.h"
 #include "ui/settings.h"
 #include "window_fixture.h"

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "engine/file_error.h"
+#include "io/file_error.h"
 #include "ui/engine_path.h"
 #include "ui/settings.h"
 #include "window_fixture.h"

@@ -1,4 +1,4 @@
-#include "engine/line_sink.h"
+#include "io/block_line_sink.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/line_source.h"
+#include "io/block_line_source.h"
 
 #include <algorithm>
 #include <cstring>

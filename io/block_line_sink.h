@@ -1,0 +1,47 @@
+#pragma once
+// A run's output lines written to a byte stream block by block (zanverc), each line
+// followed by CR LF.
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "core/line_sink.h"
+#include "io/byte_stream.h"
+
+namespace zanver {
+
+// Collects lines into blocks and hands each full block to the writer, so the writer
+// (and the file behind it) sees nothing until a block is full or finish() is called.
+class BlockLineSink final : public LineSink {
+public:
+    static constexpr std::size_t block_size = std::size_t{1} << 18;
+
+    // `expected_bytes`: about how much output will come, so a small one takes a small block.
+    explicit BlockLineSink(ByteWriter& writer, std::size_t expected_bytes = block_size);
+    void append(std::string_view line, std::size_t source_line) override;
+    // Writes what is left and closes the writer.
+    void finish();
+
+private:
+    // A line that does not fit in the room left.
+    void append_past_room(std::string_view line);
+    void flush();
+
+    ByteWriter& writer_;
+    std::size_t capacity_;
+    std::unique_ptr<char[]> block_;
+    std::size_t used_ = 0;
+};
+
+// Inline: the run output hands every line to it, and most fit in the room left.
+inline void BlockLineSink::append(std::string_view line, std::size_t) {
+    if (line.size() + 2 > capacity_ - used_) return append_past_room(line);
+    char* const at = block_.get() + used_;
+    if (!line.empty()) std::memcpy(at, line.data(), line.size());
+    at[line.size()] = '\r';
+    at[line.size() + 1] = '\n';
+    used_ += line.size() + 2;
+}
+
+}  // namespace zanver

@@ -1,0 +1,51 @@
+#include "io/buffered_run.h"
+
+#include <new>
+
+#include "io/output_guards.h"
+#include "io/text_files.h"
+#include "platform/platform.h"
+
+namespace zanver {
+
+namespace {
+
+template <class Pass>
+void run(Conversion& conversion, const RunPaths& paths, RunHost& host, bool expand_tabs) {
+    ByteReader reader = ByteReader::open(paths.source_path);
+    refuse_output_as_source(reader, paths.ssl_path);
+    read_text_file(conversion.t_main, reader);
+    const TextBuffer& source = conversion.t_main;
+    conversion.end_main.clear();
+    // The output is about as long as the source: room for a quarter more up front keeps
+    // it from being copied as it grows (room never written costs no memory).
+    conversion.end_main.reserve(source.byte_size() + source.byte_size() / 4 + 4096,
+                                source.size() + source.size() / 4 + 64, platform::prefer_large_pages);
+    TextBufferSource lines(source);
+    TextBufferSink sink(conversion.end_main);
+    try {
+        detail::run_frame<Pass>(lines, sink, conversion.PredText, conversion.Spisok_main, host, expand_tabs);
+    } catch (const std::bad_alloc&) {
+        throw FileError(FileFailure::too_big, paths.source_path);
+    }
+    write_text_file(paths.ssl_path, conversion.end_main);
+}
+
+}  // namespace
+
+void ipp_to_bis(Conversion& conversion, const RunPaths& paths, RunHost& host) {
+    run<IppPass>(conversion, paths, host, true);
+}
+
+void ruby_to_bis(Conversion& conversion, const RunPaths& paths, RunHost& host) {
+    run<RubyPass>(conversion, paths, host, false);
+}
+
+void convert(Dialect dialect, Conversion& conversion, const RunPaths& paths, RunHost& host) {
+    if (dialect == Dialect::ipp)
+        ipp_to_bis(conversion, paths, host);
+    else
+        ruby_to_bis(conversion, paths, host);
+}
+
+}  // namespace zanver

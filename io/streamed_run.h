@@ -1,0 +1,22 @@
+#pragma once
+// A conversion streamed from a reader into a writer block by block (zanverc), holding a
+// block and two lines, never the whole text. Readers and writers work over any open handle:
+// a named file, standard input, standard output.
+#include "core/dialect.h"
+#include "core/line_sink.h"
+#include "core/replacement_list.h"
+#include "core/run_frame.h"
+#include "io/byte_stream.h"
+
+namespace zanver {
+
+// A whole conversion from a reader into a writer, block by block. Refused before anything
+// is read when the output is the source itself. The writer opens its file only when the
+// first block of output is full or the run has ended, so a source that fails at once
+// leaves the output untouched. A source that fails part way ("Cannot open file", or too
+// big) leaves no partial output: what was written is cut back (see ByteWriter::discard).
+// A `watcher` sees every output line as it is written, with its source line.
+RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
+                         RunHost& host, LineSink* watcher = nullptr);
+
+}  // namespace zanver

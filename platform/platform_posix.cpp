@@ -1,0 +1,115 @@
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include "core/text_ops.h"
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zanver::platform {
+
+std::string with_trailing_separator(std::string folder) {
+    if (!folder.empty() && folder.back() != '/' && folder.back() != folder_separator) folder += folder_separator;
+    return folder;
+}
+
+std::string command_line() {
+    return {};
+}
+
+void prefer_large_pages(void* data, std::size_t bytes) noexcept {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Only whole large pages inside the buffer can be given.
+    constexpr std::uintptr_t page = std::uintptr_t{1} << 21;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (start + bytes) & ~(page - 1);
+    if (end > begin) madvise(static_cast<char*>(data) + (begin - start), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+std::filesystem::path to_fs_path(const std::string& name) {
+    return std::filesystem::path(name);
+}
+
+std::string from_fs_path(const std::filesystem::path& path) {
+    return path.string();
+}
+
+std::FILE* open_file(const std::string& name, const char* mode) {
+    return std::fopen(name.c_str(), mode);
+}
+
+namespace {
+
+std::optional<FileIdentity> identity_of(const struct stat& info) {
+    if (!S_ISREG(info.st_mode)) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+}  // namespace
+
+std::optional<FileIdentity> regular_file_identity(std::FILE* file) {
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0) return std::nullopt;
+    return identity_of(info);
+}
+
+std::optional<FileIdentity> regular_file_identity(const std::string& name) {
+    struct stat info {};
+    if (stat(name.c_str(), &info) != 0) return std::nullopt;
+    return identity_of(info);
+}
+
+std::optional<std::uint64_t> regular_file_size(std::FILE* file) {
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+bool truncate_to_empty(std::FILE* file) { return std::fflush(file) == 0 && ftruncate(fileno(file), 0) == 0; }
+bool may_write(const std::filesystem::path& file) {
+    return access(file.c_str(), W_OK) == 0;
+}
+
+bool take_owner(std::FILE* file, const std::filesystem::path& like) {
+    struct stat wanted {};
+    struct stat have {};
+    const int descriptor = fileno(file);
+    if (stat(like.c_str(), &wanted) != 0 || fstat(descriptor, &have) != 0) return false;
+    if (wanted.st_uid == have.st_uid && wanted.st_gid == have.st_gid) return true;
+    return fchown(descriptor, wanted.st_uid, wanted.st_gid) == 0;
+}
+
+bool reserve_space(std::FILE* file, std::size_t size) {
+#ifdef __linux__
+    if (size == 0) return true;
+    if (fallocate(fileno(file), 0, 0, static_cast<off_t>(size)) == 0) return true;
+    return errno != ENOSPC && errno != EFBIG && errno != EDQUOT;
+#else
+    (void)file;
+    (void)size;
+    return true;
+#endif
+}
+
+bool flush_to_disk(std::FILE* file) {
+    if (std::fflush(file) != 0) return false;
+    return fsync(fileno(file)) == 0;
+}
+
+std::string executable_folder() {
+    std::filesystem::path exe;
+    std::error_code error;
+    exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return with_trailing_separator(from_fs_path(exe.parent_path()));
+}
+
+}  // namespace zanver::platform
