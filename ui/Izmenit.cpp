@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QEvent>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,6 +19,7 @@
 #include "io/safe_save.h"
 #include "core/replacement_list.h"
 #include "ui/engine_path.h"
+#include "ui/fixed_pitch_font.h"
 #include "ui/qt_text.h"
 #include "ui/message_box.h"
 
@@ -127,8 +127,7 @@ void Tzanver_redupr::build_form() {
     setFixedSize(client_width, client_height);
     setSizeGripEnabled(false);
 
-    QFont fixed_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed_font.setPixelSize(12);
+    const QFont fixed_font = fixed_pitch_font(12);
 
     Spisok = new SpisokTable(this);
     Spisok->setObjectName(QStringLiteral("Spisok"));

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -182,7 +183,18 @@ TEST_F(Editor, TableHasTwoFixedColumnsRowsOfSixteenAFixedPitchFontAndNoEditing) 
     EXPECT_TRUE(spisok->showGrid());
     EXPECT_EQ(spisok->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(spisok->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_TRUE(QFontInfo(spisok->font()).fixedPitch());
+    // Fixed-pitch as Qt resolves it and as it draws: narrow and wide letters of both
+    // alphabets take one width, in the entries and the headings alike.
+    for (const QFont& font : {spisok->font(), spisok->horizontalHeader()->font()}) {
+        const QFontInfo resolved(font);
+        EXPECT_TRUE(resolved.fixedPitch()) << resolved.family().toStdString();
+        EXPECT_EQ(resolved.pixelSize(), 12) << resolved.family().toStdString();
+        const QFontMetrics metrics(font);
+        for (const QChar letter : u("WlMшЖы.")) {
+            EXPECT_EQ(metrics.horizontalAdvance(letter), metrics.horizontalAdvance(QLatin1Char('i')))
+                << resolved.family().toStdString() << ": " << QString(letter).toStdString();
+        }
+    }
 
     // Double clicks and typing never open a cell for editing.
     double_click_row(2);
