@@ -11,9 +11,15 @@
 #include <string>
 #include <vector>
 
+<<<<<<< HEAD
 #include "core/dialect.h"
 #include "core/run_frame.h"
 #include "ui/event_pacer.h"
+=======
+#include "engine/dialect.h"
+#include "engine/run.h"
+#include "window/event_pacer.h"
+>>>>>>> 612a6dd (Window behaviour without a toolkit: main window handlers and the editor model)
 
 namespace Ui {
 class Tzanver_main;
@@ -109,7 +115,7 @@ private:
     bool closing_ = false;
     bool contact_hovered_ = false;
     QPointer<QWidget> focus_before_run_;  // the action button that had the focus when a run began
-    EventPacer events_pacer_;          // when the run processes pending events again
+    window::EventPacer events_pacer_;          // when the run processes pending events again
     std::function<void()> events_hook_;
 };
 
