@@ -1,5 +1,5 @@
-// zanver.ini: the three paths, "ERROR" for what is missing, the 2047-character limit, and
-// writes that keep the rest of the file.
+// zanver.ini: the three paths, "ERROR" for what is missing, the 2047-character limit,
+// writes that keep the rest of the file, and failures that leave the old file whole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +10,43 @@
 #include "tests/support/temp_folder.h"
 #include "window/settings.h"
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace zanver::window {
 namespace {
+
+#ifndef _WIN32
+// While it lives, no file may grow past `bytes`: writing more fails (also for root).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*old_signal_)(int) = SIG_DFL;
+};
+#endif
+
+std::string repeated(const std::string& character, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += character;
+    return text;
+}
 
 class Settings : public ::testing::Test {
 protected:
@@ -27,35 +62,55 @@ TEST_F(Settings, MissingFileOrKeysReadAsError) {
 }
 
 TEST_F(Settings, LongValuesComeBackCutTo2047Characters) {
-    std::string cyrillic;
-    for (int i = 0; i < 2050; ++i) cyrillic += "ф";
     const std::string whole(2047, 'w');
-    test::write_bytes(file(), "[Paths]\r\nWorkPath=" + whole + "\r\nSourceFile=" + std::string(2047, 's') +
-                                  "cut off\r\nDestFile=" + cyrillic + "\r\n");
+    write_paths(folder(), {whole, std::string(2047, 's') + "cut off", repeated("ф", 2048)});
     const StoredPaths paths = read_paths(folder());
     EXPECT_EQ(paths.work_path, whole);
     EXPECT_EQ(paths.source_path, std::string(2047, 's'));
-    EXPECT_EQ(paths.ssl_path, cyrillic.substr(0, 2047 * 2));
+    EXPECT_EQ(paths.ssl_path, repeated("ф", 2047));  // never half a character
 }
 
-TEST_F(Settings, WritesAllThreeKeysAndKeepsTheRest) {
-    test::write_bytes(file(), "; note\r\n[Paths]\r\nSourceFile=old\r\n[Other]\r\nkey=1\r\n");
-    write_paths(folder(), {"w", "", "d"});
-    EXPECT_EQ(test::read_bytes(file()),
-              "; note\r\n[Paths]\r\nSourceFile=\r\nWorkPath=w\r\nDestFile=d\r\n[Other]\r\nkey=1\r\n");
-    EXPECT_EQ(read_paths(folder()), (StoredPaths{"w", "", "d"}));
+TEST_F(Settings, WritesAllThreeKeysAsTypedAndKeepsTheRest) {
+    test::write_bytes(file(), "; note\r\n[Editor]\r\nFont=Terminal\r\n[PATHS]\r\nworkpath=old\r\n[Other]\r\nkey=1\r\n");
+    const std::string cyrillic = "/tmp/скрипты/a.ipp";
+    write_paths(folder(), {"/tmp/", cyrillic, ""});
+    EXPECT_EQ(test::read_bytes(file()), "; note\r\n[Editor]\r\nFont=Terminal\r\n[PATHS]\r\nworkpath=/tmp/\r\nSourceFile=" +
+                                            cyrillic + "\r\nDestFile=\r\n[Other]\r\nkey=1\r\n");
+    EXPECT_EQ(read_paths(folder()), (StoredPaths{"/tmp/", cyrillic, ""}));
 }
 
-TEST_F(Settings, AFailedWriteNamesTheFullPathAndLeavesWhatWasThere) {
-    std::filesystem::create_directory(file());
+TEST_F(Settings, AFailedWriteReportsTheFullPathAndLeavesTheOldFileWhole) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a file size limit";
+#else
+    const std::string old_bytes = "[Paths]\r\nWorkPath=w\r\nSourceFile=s\r\nDestFile=d\r\n";
+    test::write_bytes(file(), old_bytes);
     try {
-        write_paths(folder(), {"w", "s", "d"});
-        FAIL() << "no failure";
+        FileSizeLimit limit(16);
+        write_paths(folder(), {"a much longer working folder", "s", "d"});
+        ADD_FAILURE() << "the write went through";
     } catch (const FileError& failure) {
         EXPECT_EQ(failure.failure(), FileFailure::unable_to_write);
         EXPECT_EQ(failure.file_name(), folder() + "zanver.ini");
     }
-    EXPECT_TRUE(std::filesystem::is_directory(file()));
+    EXPECT_EQ(test::read_bytes(file()), old_bytes);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(temp_.path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1);  // no leftovers
+#endif
+}
+
+TEST_F(Settings, AnUnreadableFileIsNotOverwritten) {
+    std::filesystem::create_directories(file() / "inside");
+    try {
+        write_paths(folder(), {"w", "s", "d"});
+        ADD_FAILURE() << "the write went through";
+    } catch (const FileError& failure) {
+        EXPECT_EQ(failure.failure(), FileFailure::unable_to_write);
+        EXPECT_EQ(failure.file_name(), folder() + "zanver.ini");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(file() / "inside"));
+    EXPECT_EQ(read_paths(folder()).source_path, "ERROR");
 }
 
 }  // namespace
