@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -19,13 +21,47 @@
 
 namespace zanver::ui {
 
+// The table's heading strip. A style's header sections keep a margin above and below their
+// text that a 16-pixel strip has no room for, so the descenders of "ipp|Ruby" would be cut:
+// the strip draws the section's frame by the style and the text itself, centred in the whole
+// height.
+class HeadingStrip : public QHeaderView {
+public:
+    explicit HeadingStrip(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    // The rectangle a section's text is drawn in.
+    QRect text_rect(const QRect& section) const { return section.adjusted(3, 0, -2, 0); }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid()) return;
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        option.state |= QStyle::State_Enabled;
+        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+        const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
+                                     : QString();
+        painter->save();
+        painter->setFont(font());
+        painter->setPen(palette().color(QPalette::ButtonText));
+        painter->setClipRect(rect);
+        painter->drawText(text_rect(rect), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        painter->restore();
+    }
+};
+
 // The editor's table. Its heading row stays in place above the entries, and the table
 // can scroll any entry up to just below it, also one near the end of the list. It is one
 // stop of the keyboard order, and its highlight is always the current row, which only
 // clicks on a row and the cursor keys move.
 class SpisokTable : public QTableWidget {
 public:
-    explicit SpisokTable(QWidget* parent) : QTableWidget(parent) { setTabKeyNavigation(false); }
+    explicit SpisokTable(QWidget* parent) : QTableWidget(parent) {
+        setTabKeyNavigation(false);
+        setHorizontalHeader(new HeadingStrip(this));
+    }
 
     // Typing a letter selects nothing: "Удалить" acts on the row the user chose.
     void keyboardSearch(const QString&) override {}
