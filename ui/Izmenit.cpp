@@ -101,6 +101,30 @@ protected:
             selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
+    // The focused table shows it: a dotted frame around the current row.
+    void paintEvent(QPaintEvent* event) override {
+        QTableWidget::paintEvent(event);
+        if (!hasFocus() || !currentIndex().isValid()) return;
+        const int row = currentIndex().row();
+        const QRect first = visualRect(model()->index(row, 0));
+        const QRect last = visualRect(model()->index(row, columnCount() - 1));
+        const QRect frame = first.united(last).adjusted(0, 0, -1, -1);
+        if (!frame.isValid()) return;
+        QPainter painter(viewport());
+        const bool highlighted = selectionModel()->isRowSelected(row, QModelIndex());
+        painter.setPen(QPen(palette().color(highlighted ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine));
+        painter.drawRect(frame);
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QTableWidget::focusInEvent(event);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QTableWidget::focusOutEvent(event);
+        viewport()->update();
+    }
+
     void updateGeometries() override {
         QScrollBar* bar = verticalScrollBar();
         const int position = bar->value();

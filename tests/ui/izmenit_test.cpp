@@ -228,6 +228,24 @@ TEST_F(Editor, TheHeadingsDescendersAreNotCut) {
     EXPECT_GT(inked, 2);
 }
 
+// With the focus, the table marks its current row; without it, it does not.
+TEST_F(Editor, TheFocusedTableShowsAFocusCue) {
+    write_list(three_entries);
+    Tzanver_redupr& editor = open();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    table()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(table()->hasFocus());
+    const QImage focused = table()->viewport()->grab().toImage();
+    ipp_vv()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(table()->hasFocus());
+    const QImage unfocused = table()->viewport()->grab().toImage();
+    EXPECT_NE(focused, unfocused);
+    EXPECT_EQ(table()->currentRow(), 1);
+}
+
 // ---- opening ----------------------------------------------------------------
 
 TEST_F(Editor, OpeningLoadsTheDialectsListWithHeadingsAndSelectsRowOne) {
