@@ -1,23 +1,19 @@
 #include "ui/Izmenit.h"
 
-#include <QByteArray>
 #include <QEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
-#include <exception>
+#include <optional>
 
-#include "io/file_error.h"
-#include "io/text_files.h"
-#include "io/safe_save.h"
-#include "core/replacement_list.h"
 #include "ui/engine_path.h"
 #include "ui/fixed_pitch_font.h"
 #include "ui/qt_text.h"
@@ -25,13 +21,47 @@
 
 namespace zanver::ui {
 
+// The table's heading strip. A style's header sections keep a margin above and below their
+// text that a 16-pixel strip has no room for, so the descenders of "ipp|Ruby" would be cut:
+// the strip draws the section's frame by the style and the text itself, centred in the whole
+// height.
+class HeadingStrip : public QHeaderView {
+public:
+    explicit HeadingStrip(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    // The rectangle a section's text is drawn in.
+    QRect text_rect(const QRect& section) const { return section.adjusted(3, 0, -2, 0); }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid()) return;
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        option.state |= QStyle::State_Enabled;
+        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+        const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
+                                     : QString();
+        painter->save();
+        painter->setFont(font());
+        painter->setPen(palette().color(QPalette::ButtonText));
+        painter->setClipRect(rect);
+        painter->drawText(text_rect(rect), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        painter->restore();
+    }
+};
+
 // The editor's table. Its heading row stays in place above the entries, and the table
 // can scroll any entry up to just below it, also one near the end of the list. It is one
 // stop of the keyboard order, and its highlight is always the current row, which only
 // clicks on a row and the cursor keys move.
 class SpisokTable : public QTableWidget {
 public:
-    explicit SpisokTable(QWidget* parent) : QTableWidget(parent) { setTabKeyNavigation(false); }
+    explicit SpisokTable(QWidget* parent) : QTableWidget(parent) {
+        setTabKeyNavigation(false);
+        setHorizontalHeader(new HeadingStrip(this));
+    }
 
     // Typing a letter selects nothing: "Удалить" acts on the row the user chose.
     void keyboardSearch(const QString&) override {}
@@ -71,6 +101,30 @@ protected:
             selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
+    // The focused table shows it: a dotted frame around the current row.
+    void paintEvent(QPaintEvent* event) override {
+        QTableWidget::paintEvent(event);
+        if (!hasFocus() || !currentIndex().isValid()) return;
+        const int row = currentIndex().row();
+        const QRect first = visualRect(model()->index(row, 0));
+        const QRect last = visualRect(model()->index(row, columnCount() - 1));
+        const QRect frame = first.united(last).adjusted(0, 0, -1, -1);
+        if (!frame.isValid()) return;
+        QPainter painter(viewport());
+        const bool highlighted = selectionModel()->isRowSelected(row, QModelIndex());
+        painter.setPen(QPen(palette().color(highlighted ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine));
+        painter.drawRect(frame);
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QTableWidget::focusInEvent(event);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QTableWidget::focusOutEvent(event);
+        viewport()->update();
+    }
+
     void updateGeometries() override {
         QScrollBar* bar = verticalScrollBar();
         const int position = bar->value();
@@ -93,9 +147,6 @@ constexpr int client_height = 272;
 constexpr int row_height = 16;
 constexpr int find_column_width = 140;
 constexpr int replace_column_width = 139;
-constexpr int bytes_role = Qt::UserRole;  // an entry cell's text exactly as the file holds it
-
-const char* const refused_text = "Текст содержит символы, которые нельзя записать в файл списка.";
 
 QPushButton* make_button(QWidget* parent, const char* name, const char* caption, const QRect& place) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
@@ -110,12 +161,12 @@ QPushButton* make_button(QWidget* parent, const char* name, const char* caption,
 }  // namespace
 
 Tzanver_redupr::Tzanver_redupr(QWidget* parent, Dialect dialect, const QString& program_folder)
-    : QDialog(parent), dialect_(dialect) {
-    list_file_path_ = with_trailing_separator(program_folder) + QString::fromLatin1(list_file_name(dialect_).data(),
-                                                   static_cast<qsizetype>(list_file_name(dialect_).size()));
-    list_file_name_ = to_engine_path(list_file_path_);
+    : QDialog(parent),
+      behaviour_(static_cast<window::EditorView&>(*this), dialect, to_engine_path(with_trailing_separator(program_folder))) {
     build_form();
 }
+
+QString Tzanver_redupr::list_file_path() const { return from_engine_path(behaviour_.list_file()); }
 
 Tzanver_redupr::~Tzanver_redupr() = default;
 
@@ -164,7 +215,6 @@ void Tzanver_redupr::build_form() {
     const int table_top = 56;
     Spisok->setGeometry(8, table_top, table_width, client_height - table_top - 8);
     Spisok->viewport()->installEventFilter(this);
-    set_headings();
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -198,18 +248,26 @@ void Tzanver_redupr::build_form() {
     setTabOrder(Spisok, save_spisok);
 
     // Nothing is usable before the list is loaded, but closing.
-    for (QPushButton* button : {Dobavit, Zamenit, Udalit, Izmen, save_spisok}) button->setEnabled(false);
+    show_parts(window::EditorPart::rows | window::EditorPart::buttons);
     ipp_vv->setFocus();
 
-    connect(Dobavit, &QPushButton::clicked, this, &Tzanver_redupr::DobavitClick);
-    connect(Izmen, &QPushButton::clicked, this, &Tzanver_redupr::IzmenClick);
-    connect(Zamenit, &QPushButton::clicked, this, &Tzanver_redupr::ZamenitClick);
-    connect(Udalit, &QPushButton::clicked, this, &Tzanver_redupr::UdalitClick);
-    connect(save_spisok, &QPushButton::clicked, this, &Tzanver_redupr::save_spisokClick);
-    connect(Zakrit, &QPushButton::clicked, this, &Tzanver_redupr::ZakritClick);
-    connect(Spisok, &QTableWidget::cellClicked, this, &Tzanver_redupr::SpisokClick);
-    connect(Spisok, &QTableWidget::currentCellChanged, this, &Tzanver_redupr::SpisokClick);
-    connect(ipp_vv, &QLineEdit::textChanged, this, &Tzanver_redupr::all_vvChange);
+    connect(Dobavit, &QPushButton::clicked, this, [this] { behaviour_.DobavitClick(); });
+    connect(Izmen, &QPushButton::clicked, this, [this] { behaviour_.IzmenClick(); });
+    connect(Zamenit, &QPushButton::clicked, this, [this] { behaviour_.ZamenitClick(); });
+    connect(Udalit, &QPushButton::clicked, this, [this] { behaviour_.UdalitClick(); });
+    connect(save_spisok, &QPushButton::clicked, this, [this] { behaviour_.save_spisokClick(); });
+    connect(Zakrit, &QPushButton::clicked, this, [this] { behaviour_.ZakritClick(); });
+    const auto clicked = [this](int row) {
+        if (!drawing_) behaviour_.SpisokClick(row);
+    };
+    connect(Spisok, &QTableWidget::cellClicked, this, clicked);
+    connect(Spisok, &QTableWidget::currentCellChanged, this, clicked);
+    connect(ipp_vv, &QLineEdit::textChanged, this, [this] {
+        if (!drawing_) behaviour_.ipp_vvChange(field_text(ipp_vv));
+    });
+    connect(bis_vv, &QLineEdit::textChanged, this, [this] {
+        if (!drawing_) behaviour_.bis_vvChange(field_text(bis_vv));
+    });
 }
 
 void Tzanver_redupr::showEvent(QShowEvent* event) {
@@ -217,7 +275,7 @@ void Tzanver_redupr::showEvent(QShowEvent* event) {
     if (activated_) return;
     activated_ = true;
     // Loading waits until the window is up, so a failure box appears over the editor.
-    QMetaObject::invokeMethod(this, &Tzanver_redupr::FormActivate, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { behaviour_.FormActivate(); }, Qt::QueuedConnection);
 }
 
 void Tzanver_redupr::keyPressEvent(QKeyEvent* event) {
@@ -241,205 +299,91 @@ void Tzanver_redupr::keyPressEvent(QKeyEvent* event) {
 
 bool Tzanver_redupr::eventFilter(QObject* watched, QEvent* event) {
     // The first click of a double click has already made its row the current one.
-    if (watched == Spisok->viewport() && event->type() == QEvent::MouseButtonDblClick) Klik_v_Spiske();
+    if (watched == Spisok->viewport() && event->type() == QEvent::MouseButtonDblClick) behaviour_.Klik_v_Spiske();
     return QDialog::eventFilter(watched, event);
 }
 
-// Table rows.
-
-void Tzanver_redupr::set_headings() {
-    const QString find_heading = QStringLiteral("ipp|Ruby");
-    const QString replace_heading = QStringLiteral("bis");
-    for (int column = 0; column < 2; ++column) {
-        const QString& text = column == 0 ? find_heading : replace_heading;
-        auto* cell = new QTableWidgetItem(text);
-        cell->setFlags(Qt::NoItemFlags);
-        Spisok->setItem(0, column, cell);
-        Spisok->setHorizontalHeaderItem(column, new QTableWidgetItem(text));
-    }
+window::FieldText Tzanver_redupr::field_text(const QLineEdit* field) {
+    const std::optional<std::string> bytes = to_code_page(field->text());
+    return bytes ? window::FieldText{*bytes, true} : window::FieldText{{}, false};
 }
 
-void Tzanver_redupr::set_row(int row, const Entry& entry) {
-    for (int column = 0; column < 2; ++column) {
-        const std::string& bytes = column == 0 ? entry.find : entry.replace;
-        QTableWidgetItem* cell = Spisok->item(row, column);
-        if (!cell) {
-            cell = new QTableWidgetItem;
-            cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-            Spisok->setItem(row, column, cell);
+// --- drawing the behaviour's state ---
+
+void Tzanver_redupr::show_parts(window::EditorParts parts) {
+    using window::EditorPart;
+    drawing_ = true;
+    if (has(parts, EditorPart::rows)) show_rows();
+    if (has(parts, EditorPart::rows) || has(parts, EditorPart::selection)) show_selection();
+    if (has(parts, EditorPart::fields)) show_fields();
+    if (has(parts, EditorPart::buttons)) show_buttons();
+    drawing_ = false;
+}
+
+void Tzanver_redupr::show_rows() {
+    const std::vector<Entry>& rows = behaviour_.rows();
+    Spisok->setRowCount(static_cast<int>(rows.size()));
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const Entry& entry = rows[static_cast<std::size_t>(row)];
+        for (int column = 0; column < 2; ++column) {
+            // The headings are the program's own text; the entries are the list file's bytes.
+            const std::string& bytes = column == 0 ? entry.find : entry.replace;
+            const QString text = row == 0 ? QString::fromUtf8(bytes) : from_code_page(bytes);
+            QTableWidgetItem* cell = Spisok->item(row, column);
+            if (!cell) {
+                cell = new QTableWidgetItem;
+                cell->setFlags(row == 0 ? Qt::NoItemFlags : Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+                Spisok->setItem(row, column, cell);
+            }
+            if (cell->text() != text) cell->setText(text);
+            if (row == 0) {
+                // The heading row is shown in the fixed header strip above the entries.
+                QTableWidgetItem* heading = Spisok->horizontalHeaderItem(column);
+                if (!heading) Spisok->setHorizontalHeaderItem(column, heading = new QTableWidgetItem);
+                if (heading->text() != text) heading->setText(text);
+            }
         }
-        cell->setText(from_code_page(bytes));
-        cell->setData(bytes_role, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     }
 }
 
-Entry Tzanver_redupr::entry_at(int row) const {
-    Entry entry;
-    for (int column = 0; column < 2; ++column) {
-        const QTableWidgetItem* cell = Spisok->item(row, column);
-        const QByteArray bytes = cell ? cell->data(bytes_role).toByteArray() : QByteArray();
-        (column == 0 ? entry.find : entry.replace).assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    }
-    return entry;
-}
-
-std::vector<Entry> Tzanver_redupr::entries() const {
-    std::vector<Entry> list;
-    list.reserve(static_cast<std::size_t>(std::max(used_rows_ - 1, 0)));
-    for (int row = 1; row < used_rows_; ++row) list.push_back(entry_at(row));
-    return list;
-}
-
-bool Tzanver_redupr::entry_selected() const {
-    const int row = Spisok->currentRow();
-    return row >= 1 && row < used_rows_;
-}
-
-// Input fields.
-
-std::optional<std::string> Tzanver_redupr::field_bytes(const QLineEdit* field, const std::string& loaded) const {
-    const QString text = field->text();
-    if (text == from_code_page(loaded)) return loaded;
-    return to_code_page(text);
-}
-
-std::optional<Entry> Tzanver_redupr::typed_entry() {
-    const std::optional<std::string> find = field_bytes(ipp_vv, loaded_entry_.find);
-    const std::optional<std::string> replace = field_bytes(bis_vv, loaded_entry_.replace);
-    if (find && replace) return Entry{*find, *replace};
-    // Never written as other characters: the user sees what cannot be kept and fixes it.
-    MessageBox::plain(this, QString::fromUtf8(refused_text));
-    (find ? bis_vv : ipp_vv)->setFocus();
-    return std::nullopt;
-}
-
-void Tzanver_redupr::empty_fields() {
-    ipp_vv->clear();
-    bis_vv->clear();
-    loaded_entry_ = {};
-}
-
-// Handlers.
-
-void Tzanver_redupr::FormActivate() {
-    used_rows_ = 1;
-    set_headings();
-    load_spisok(list_file_name_);
-    Spisok->setRowCount(used_rows_);
-    if (used_rows_ > 1) Spisok->setCurrentCell(1, 0);
-    Kn_control();
-    ipp_vv->setFocus();
-}
-
-void Tzanver_redupr::load_spisok(const std::string& file_name) {
-    Spisok->setRowCount(1);
-    used_rows_ = 1;
-    try {
-        read_text_file(temp1, file_name);
-    } catch (const FileError& failure) {
-        MessageBox::error(this, failure);
-        return;
-    } catch (const std::exception& failure) {
-        MessageBox::error(this, QString::fromLocal8Bit(failure.what()));
-        return;
-    }
-    const std::vector<Entry> list = parse_spisok(temp1);
-    Spisok->setRowCount(static_cast<int>(list.size()) + 1);
-    for (std::size_t i = 0; i < list.size(); ++i) set_row(static_cast<int>(i) + 1, list[i]);
-    used_rows_ = static_cast<int>(list.size()) + 1;
-}
-
-void Tzanver_redupr::DobavitClick() {
-    const std::optional<Entry> entry = typed_entry();
-    if (!entry) return;
-    if (used_rows_ >= Spisok->rowCount()) Spisok->setRowCount(Spisok->rowCount() + 1);
-    set_row(used_rows_, *entry);
-    Spisok->show_row_at_top(used_rows_);
-    empty_fields();
-    ++used_rows_;
-    // With no entries before, row 1 was the selected row all along; now it holds one.
-    if (Spisok->currentRow() < 1) Spisok->setCurrentCell(1, 0);
-    Kn_control();
-    ipp_vv->setFocus();
-}
-
-void Tzanver_redupr::Klik_v_Spiske() {
-    if (entry_selected()) {
-        loaded_entry_ = entry_at(Spisok->currentRow());
-        ipp_vv->setText(from_code_page(loaded_entry_.find));
-        bis_vv->setText(from_code_page(loaded_entry_.replace));
-    }
-    Kn_control();
-    ipp_vv->setFocus();
-}
-
-void Tzanver_redupr::IzmenClick() { Klik_v_Spiske(); }
-
-void Tzanver_redupr::ZamenitClick() {
-    if (!entry_selected()) return;
-    const std::optional<Entry> entry = typed_entry();
-    if (!entry) return;
-    set_row(Spisok->currentRow(), *entry);
-    empty_fields();
-    Kn_control();
-    ipp_vv->setFocus();
-}
-
-void Tzanver_redupr::UdalitClick() {
-    if (!entry_selected()) return;
-    const int selected = Spisok->currentRow();
-    for (int row = selected; row < used_rows_ - 1; ++row) set_row(row, entry_at(row + 1));
-    Spisok->removeRow(Spisok->rowCount() - 1);
-    --used_rows_;
-    // The same row now holds the next entry; after the last entry, the new last one.
-    const int stays_on = std::min(selected, used_rows_ - 1);
-    if (stays_on >= 1)
-        Spisok->setCurrentCell(stays_on, 0);
-    else
+void Tzanver_redupr::show_selection() {
+    if (behaviour_.entry_selected()) {
+        if (Spisok->currentRow() != behaviour_.selected_row()) Spisok->setCurrentCell(behaviour_.selected_row(), 0);
+    } else if (Spisok->currentIndex().isValid()) {
         Spisok->setCurrentIndex(QModelIndex());
-    Kn_control();
-}
-
-bool Tzanver_redupr::save() {
-    std::vector<Entry> list = entries();
-    sort_spisok(list);
-    for (std::size_t i = 0; i < list.size(); ++i) set_row(static_cast<int>(i) + 1, list[i]);
-    temp1 = format_spisok(list);
-    try {
-        // The old list stays whole when saving fails; a linked list is saved where it lives.
-        replace_file_bytes(list_file_name_, temp1.to_bytes(), FileFailure::cannot_create);
-    } catch (const FileError& failure) {
-        MessageBox::error(this, failure);
-        return false;
-    } catch (const std::exception& failure) {
-        MessageBox::error(this, QString::fromLocal8Bit(failure.what()));
-        return false;
     }
-    return true;
 }
 
-void Tzanver_redupr::save_spisokClick() { save(); }
-
-void Tzanver_redupr::ZakritClick() {
-    // Keeps the editor open when saving fails, so no edits are lost.
-    if (save_spisok->isEnabled() && !save()) return;
-    accept();
+void Tzanver_redupr::show_fields() {
+    // A field that holds text the code page cannot hold keeps it for the user to fix.
+    for (QLineEdit* field : {ipp_vv, bis_vv}) {
+        const window::FieldText& text = field == ipp_vv ? behaviour_.ipp_vv() : behaviour_.bis_vv();
+        if (!text.held) continue;
+        const QString shown = from_code_page(text.bytes);
+        if (field->text() != shown) field->setText(shown);
+    }
 }
 
-void Tzanver_redupr::SpisokClick() { Kn_control(); }
-
-void Tzanver_redupr::all_vvChange() { Kn_control(); }
-
-void Tzanver_redupr::Kn_control() {
-    const bool selected = entry_selected();
-    const bool typed = !ipp_vv->text().isEmpty();
-    Dobavit->setEnabled(typed);
-    Zamenit->setEnabled(typed && selected);
-    Udalit->setEnabled(selected);
-    Izmen->setEnabled(selected);
-    // Saving needs four entries or more.
-    save_spisok->setEnabled(used_rows_ >= 5);
+void Tzanver_redupr::show_buttons() {
+    const window::EditorButtons& buttons = behaviour_.buttons();
+    Dobavit->setEnabled(buttons.Dobavit);
+    Zamenit->setEnabled(buttons.Zamenit);
+    Udalit->setEnabled(buttons.Udalit);
+    Izmen->setEnabled(buttons.Izmen);
+    save_spisok->setEnabled(buttons.save_spisok);
 }
+
+void Tzanver_redupr::show_row_at_top(int row) { Spisok->show_row_at_top(row); }
+
+void Tzanver_redupr::focus(window::EditorField field) {
+    (field == window::EditorField::ipp_vv ? ipp_vv : bis_vv)->setFocus();
+}
+
+void Tzanver_redupr::close_editor() { accept(); }
+
+void Tzanver_redupr::show_error(const std::string& message) { MessageBox::error(this, QString::fromUtf8(message)); }
+
+void Tzanver_redupr::show_message(const std::string& text) { MessageBox::plain(this, QString::fromUtf8(text)); }
 
 void show_redupr(QWidget* parent, Dialect dialect, const QString& program_folder) {
     Tzanver_redupr editor(parent, dialect, program_folder);

@@ -3,13 +3,10 @@
 #include <QDialog>
 #include <QString>
 #include <QWidget>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "core/dialect.h"
-#include "core/replacement_list.h"
-#include "core/text_buffer.h"
+#include "window/list_editor.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -20,10 +17,10 @@ namespace zanver::ui {
 
 class SpisokTable;
 
-// The replacement list editor: loads the dialect's list file into a two-column table,
-// lets the user add, change, replace and delete entries, and saves the list longest
-// find text first. Row 0 of the table holds the headings; rows 1 to N the entries.
-class Tzanver_redupr : public QDialog {
+// The replacement list editor, drawn with Qt: what it does lives in window::Tzanver_redupr;
+// this dialog shows its table, fields and buttons, forwards the events and shows the boxes.
+// Row 0 of the table holds the headings; rows 1 to N the entries.
+class Tzanver_redupr : public QDialog, private window::EditorView {
     Q_OBJECT
 
 public:
@@ -32,9 +29,11 @@ public:
     ~Tzanver_redupr() override;
 
     // Used-row counter: table rows in use, the heading row included (N + 1 for N entries).
-    int used_rows() const { return used_rows_; }
+    int used_rows() const { return behaviour_.used_rows(); }
     // Full path of the list file this editor reads and writes.
-    QString list_file_path() const { return list_file_path_; }
+    QString list_file_path() const;
+    // What the editor does and holds.
+    const window::Tzanver_redupr& behaviour() const { return behaviour_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -42,40 +41,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // EditorView: what the behaviour asks of the dialog.
+    void show_error(const std::string& message) override;
+    void show_message(const std::string& text) override;
+    void show_parts(window::EditorParts parts) override;
+    void show_row_at_top(int row) override;
+    void focus(window::EditorField field) override;
+    void close_editor() override;
+
     void build_form();
-    void set_headings();
-    void set_row(int row, const Entry& entry);
-    Entry entry_at(int row) const;
-    std::vector<Entry> entries() const;
-    bool entry_selected() const;
-    // The bytes a field's text is written as; nothing (and a message) when the code page
-    // cannot hold it. A text left as the last change loaded it keeps that entry's bytes.
-    std::optional<std::string> field_bytes(const QLineEdit* field, const std::string& loaded) const;
-    std::optional<Entry> typed_entry();
-    void empty_fields();
-    bool save();
+    void show_rows();
+    void show_selection();
+    void show_fields();
+    void show_buttons();
+    // A field's text as the list file would take it.
+    static window::FieldText field_text(const QLineEdit* field);
 
-    // Event handlers.
-    void FormActivate();
-    void load_spisok(const std::string& file_name);
-    void DobavitClick();
-    void Klik_v_Spiske();
-    void IzmenClick();
-    void ZamenitClick();
-    void UdalitClick();
-    void save_spisokClick();
-    void ZakritClick();
-    void SpisokClick();
-    void all_vvChange();
-    void Kn_control();
-
-    Dialect dialect_;                // which list this editor keeps
-    QString list_file_path_;         // the dialect's list file in the program folder
-    std::string list_file_name_;     // the same as the file system takes it
+    window::Tzanver_redupr behaviour_;
+    bool drawing_ = false;           // the dialog is drawing the behaviour's state: no events back
     bool activated_ = false;         // FormActivate has run for this opening
-    int used_rows_ = 1;              // used-row counter, heading row included
-    Entry loaded_entry_;             // bytes of the entry the last change put into the fields
-    zanver::TextBuffer temp1;        // lines of the list file being read or written
 
     QGroupBox* GroupBox1 = nullptr;  // frame of the two input fields
     QLineEdit* ipp_vv = nullptr;     // find text being entered

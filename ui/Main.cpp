@@ -6,41 +6,25 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QUrl>
-#include <exception>
 
-#include "common/batch_command_line.h"
-#include "io/file_error.h"
-#include "core/replacement_list.h"
 #include "ui/Izmenit.h"
 #include "ui/engine_path.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
-#include "ui/settings.h"
 #include "ui_Main.h"
-#include "io/text_files.h"
-#include "io/buffered_run.h"
-
-#ifndef ZANVER_CONTACT_NAME
-#define ZANVER_CONTACT_NAME "zanver authors"
-#endif
-#ifndef ZANVER_CONTACT_ADDRESS
-#define ZANVER_CONTACT_ADDRESS "zanver@example.org"
-#endif
+#include "window/contact.h"
 
 namespace zanver::ui {
 
 namespace {
-
-// Shown in `vis` while a conversion runs.
-const char* const busy_text = "...я не висю, я медленно думаю...";
 
 const QColor contact_purple(0x80, 0x00, 0x80);
 const QColor contact_green(0x00, 0x80, 0x00);
@@ -49,32 +33,27 @@ QString default_program_folder() {
     return with_trailing_separator(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
 }
 
-QStringList picker_filters() {
-    return {QStringLiteral("Исходники скриптов Fallout 2 (*ipp *.ssl)"),
-            QStringLiteral("Текстовые файлы  (*.txt)"),
-            QStringLiteral("Все файлы (*)")};
+// "Description (patterns)", as the Qt file dialog takes a filter. A description that
+// already shows its patterns is taken as it is; "*.*" means every file, also one without
+// a dot in its name.
+QString qt_filter(const window::FileFilter& filter) {
+    const QString description = QString::fromStdString(filter.description);
+    if (description.endsWith(QLatin1Char(')'))) return description;
+    QStringList patterns;
+    for (const std::string& pattern : filter.patterns)
+        patterns << (pattern == "*.*" ? QStringLiteral("*") : QString::fromStdString(pattern));
+    return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+void set_field(QLineEdit* field, const std::string& value) {
+    const QString text = from_engine_path(value);
+    if (field->text() != text) field->setText(text);
 }
 
 }  // namespace
 
-template <class Handler>
-void Tzanver_main::handle(Handler&& handler) {
-    try {
-        handler();
-    } catch (const FileError& failure) {
-        MessageBox::error(this, failure);
-    } catch (const std::exception& failure) {
-        MessageBox::error(this, QString::fromLocal8Bit(failure.what()));
-    } catch (...) {
-        MessageBox::error(this, QStringLiteral("Unexpected failure"));
-    }
-    if (close_pending_ && !running_) {
-        close_pending_ = false;
-        close();
-    }
-}
-
-Tzanver_main::Tzanver_main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<::Ui::Tzanver_main>()) {
+Tzanver_main::Tzanver_main(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<::Ui::Tzanver_main>()), behaviour_(static_cast<window::MainView&>(*this)) {
     ui_->setupUi(this);
     // Fixed single border: system menu and minimise box, no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -82,14 +61,27 @@ Tzanver_main::Tzanver_main(QWidget* parent) : QWidget(parent), ui_(std::make_uni
     setFixedSize(417, 208);
     setAcceptDrops(true);
     ui_->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    ui_->contact->setText(QString::fromUtf8(ZANVER_CONTACT_NAME));
+    ui_->contact->setText(QString::fromUtf8(window::contact_name()));
     show_contact(false);
+    // The label is as wide as its text, so the pointer reacts over the name only.
+    const QRect room = ui_->contact->geometry();
+    ui_->contact->resize(std::min(room.width(), ui_->contact->sizeHint().width()), room.height());
+    show_parts(window::MainPart::fields | window::MainPart::debug);
 
-    connect(ui_->ipp_bis_conv, &QPushButton::clicked, this, [this] { ipp_bis_convClick(); });
-    connect(ui_->ruby_bis_conv, &QPushButton::clicked, this, [this] { ruby_bis_convClick(); });
-    connect(ui_->red_spisok_ipp, &QPushButton::clicked, this, [this] { red_spisok_ippClick(); });
-    connect(ui_->red_spisok_ruby, &QPushButton::clicked, this, [this] { red_spisok_rubyClick(); });
-    connect(ui_->SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(ui_->ipp_bis_conv, &QPushButton::clicked, this, [this] { behaviour_.ipp_bis_convClick(); });
+    connect(ui_->ruby_bis_conv, &QPushButton::clicked, this, [this] { behaviour_.ruby_bis_convClick(); });
+    connect(ui_->red_spisok_ipp, &QPushButton::clicked, this, [this] { behaviour_.red_spisok_ippClick(); });
+    connect(ui_->red_spisok_ruby, &QPushButton::clicked, this, [this] { behaviour_.red_spisok_rubyClick(); });
+    connect(ui_->SpeedButton1, &QToolButton::clicked, this, [this] { behaviour_.SpeedButton1Click(); });
+    connect(ui_->otladka, &QCheckBox::toggled, this, [this](bool checked) { behaviour_.otladkaClick(checked); });
+    const auto follow = [this](QLineEdit* field, void (window::Tzanver_main::*change)(const std::string&)) {
+        connect(field, &QLineEdit::textChanged, this, [this, change](const QString& text) {
+            if (!drawing_) (behaviour_.*change)(to_engine_path(text));
+        });
+    };
+    follow(ui_->source_path, &window::Tzanver_main::source_pathChange);
+    follow(ui_->ssl_path, &window::Tzanver_main::ssl_pathChange);
+    follow(ui_->work_path, &window::Tzanver_main::work_pathChange);
 
     // Every part of the window reports focus changes and mouse moves: leaving a path field
     // stores the paths, and the contact label follows the cursor.
@@ -106,9 +98,15 @@ Tzanver_main::~Tzanver_main() {
     closing_ = true;  // widgets losing focus while they go are no "leave"
 }
 
-void Tzanver_main::setProgramFolder(const QString& folder) { program_folder_ = with_trailing_separator(folder); }
+void Tzanver_main::setProgramFolder(const QString& folder) {
+    behaviour_.set_program_folder(to_engine_path(folder));
+}
 
-void Tzanver_main::setCommandLine(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
+QString Tzanver_main::programFolder() const { return from_engine_path(behaviour_.program_folder()); }
+
+void Tzanver_main::setCommandLine(std::vector<std::string> arguments) {
+    behaviour_.set_command_line(std::move(arguments));
+}
 
 // --- start-up ---
 
@@ -130,112 +128,71 @@ void Tzanver_main::maybe_activate() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            handle([this] { FormActivate(); });
+            if (behaviour_.program_folder().empty()) setProgramFolder(default_program_folder());
+            behaviour_.FormActivate();
             emit formActivated();
         },
         Qt::QueuedConnection);
 }
 
-void Tzanver_main::FormActivate() {
-    if (program_folder_.isEmpty()) program_folder_ = default_program_folder();
-    load_paths();
-    command_line_step();
-}
+// --- what the behaviour asks for ---
 
-void Tzanver_main::command_line_step() {
-    using Verdict = BatchCommand::Verdict;
-    const BatchCommand command = examine_command_line(arguments_);
-    if (command.verdict == Verdict::interactive) return;
-    const QString wrong = QString::fromUtf8(wrong_command_line_message);
-    if (command.verdict == Verdict::wrong_count) {
-        MessageBox::plain(this, wrong);
-        return;
+void Tzanver_main::show_error(const std::string& message) { MessageBox::error(this, QString::fromUtf8(message)); }
+
+void Tzanver_main::show_message(const std::string& text) { MessageBox::plain(this, QString::fromUtf8(text)); }
+
+void Tzanver_main::show_parts(window::MainParts parts) {
+    using window::MainPart;
+    const window::MainState& state = behaviour_.state();
+    if (has(parts, MainPart::fields)) {
+        drawing_ = true;
+        set_field(ui_->work_path, state.work_path);
+        set_field(ui_->source_path, state.source_path);
+        set_field(ui_->ssl_path, state.ssl_path);
+        drawing_ = false;
     }
-    // The command line's paths win over the stored ones; the settings file is not written.
-    ui_->source_path->setText(from_engine_path(command.source_path));
-    ui_->ssl_path->setText(from_engine_path(command.ssl_path));
-    if (command.set_debug) ui_->otladka->setChecked(true);
-    if (command.verdict == Verdict::wrong_switch) {
-        MessageBox::plain(this, wrong);
-        return;
+    if (has(parts, MainPart::debug) && ui_->otladka->isChecked() != state.otladka) ui_->otladka->setChecked(state.otladka);
+    if (has(parts, MainPart::gauge)) {
+        ui_->Gauge1->setMaximum(state.gauge_maximum);
+        ui_->Gauge1->setPosition(state.gauge_position);
     }
-    load_spisok(conversion_.Spisok_main, list_path(command.dialect));
-    run_conversion(command.dialect);
-    emit quitRequested(0);
+    if (has(parts, MainPart::busy)) {
+        ui_->vis->setText(QString::fromUtf8(state.vis));
+        set_action_buttons_enabled(state.actions_enabled());
+        if (state.busy)
+            emit runStarted();
+        else
+            emit runFinished();
+    }
+    if (has(parts, MainPart::contact)) show_contact(state.contact_hovered);
 }
 
-// --- settings ---
-
-void Tzanver_main::load_paths() {
-    const StoredPaths paths = read_paths(program_folder_);
-    ui_->work_path->setText(paths.work_path);
-    ui_->source_path->setText(paths.source_path);
-    ui_->ssl_path->setText(paths.ssl_path);
+std::optional<std::string> Tzanver_main::pick_file(const window::FileRequest& request) {
+    QStringList filters;
+    for (const window::FileFilter& filter : request.filters) filters << qt_filter(filter);
+    const QString picked = FileDialog::getOpenFileName(
+        this, {QString::fromUtf8(request.title), from_engine_path(request.directory),
+               from_engine_path(request.selected_file), filters});
+    if (picked.isEmpty()) return std::nullopt;
+    return to_engine_path(picked);
 }
 
-void Tzanver_main::save_paths() {
-    write_paths(program_folder_, {ui_->work_path->text(), ui_->source_path->text(), ui_->ssl_path->text()});
+void Tzanver_main::open_editor(Dialect dialect, const std::string& program_folder) {
+    show_redupr(this, dialect, from_engine_path(program_folder));
 }
 
-void Tzanver_main::source_pathExit() { handle([this] { save_paths(); }); }
-void Tzanver_main::ssl_pathExit() { handle([this] { save_paths(); }); }
-void Tzanver_main::work_pathExit() { handle([this] { save_paths(); }); }
-
-// --- conversions and the editor ---
-
-void Tzanver_main::ipp_bis_convClick() { handle([this] { convert_source(Dialect::ipp); }); }
-void Tzanver_main::ruby_bis_convClick() { handle([this] { convert_source(Dialect::ruby); }); }
-void Tzanver_main::red_spisok_ippClick() { handle([this] { edit_list(Dialect::ipp); }); }
-void Tzanver_main::red_spisok_rubyClick() { handle([this] { edit_list(Dialect::ruby); }); }
-
-void Tzanver_main::convert_source(Dialect dialect) {
-    save_paths();
-    load_spisok(conversion_.Spisok_main, list_path(dialect));
-    run_conversion(dialect);
+void Tzanver_main::process_events() {
+    QCoreApplication::processEvents();
+    if (events_hook_) events_hook_();
 }
 
-std::string Tzanver_main::list_path(Dialect dialect) const {
-    return to_engine_path(program_folder_) + std::string(list_file_name(dialect));
-}
+void Tzanver_main::open_link(const std::string& link) { QDesktopServices::openUrl(QUrl(QString::fromUtf8(link))); }
 
-void Tzanver_main::run_conversion(Dialect dialect) {
-    // The paths as they stand when the run starts; the fields stay usable meanwhile.
-    const RunPaths paths{to_engine_path(ui_->source_path->text()), to_engine_path(ui_->ssl_path->text())};
-    struct Running {
-        bool& flag;
-        explicit Running(bool& f) : flag(f) { flag = true; }
-        ~Running() { flag = false; }
-    } running(running_);
-    convert(dialect, conversion_, paths, *this);
-}
+void Tzanver_main::quit(int exit_status) { emit quitRequested(exit_status); }
 
-void Tzanver_main::edit_list(Dialect dialect) {
-    save_paths();
-    show_redupr(this, dialect, program_folder_);
-}
+void Tzanver_main::close_window() { close(); }
 
-// --- file picker and dropped files ---
-
-void Tzanver_main::SpeedButton1Click() {
-    handle([this] {
-        const FileDialog::Request request{QStringLiteral("Выбор файла"), ui_->work_path->text(), last_picked_,
-                                          picker_filters()};
-        const QString picked = FileDialog::getOpenFileName(this, request);
-        if (!picked.isEmpty()) {
-            last_picked_ = picked;
-            take_file(picked);
-        }
-        save_paths();  // also when cancelled
-    });
-}
-
-void Tzanver_main::take_file(const QString& file) {
-    const QFileInfo info(file);
-    const QString full = QDir::toNativeSeparators(info.absoluteFilePath());
-    ui_->source_path->setText(full);
-    ui_->ssl_path->setText(full + QStringLiteral(".ssl"));
-    ui_->work_path->setText(with_trailing_separator(QDir::toNativeSeparators(info.absolutePath())));
-}
+// --- file drops ---
 
 void Tzanver_main::dragEnterEvent(QDragEnterEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
@@ -246,11 +203,7 @@ void Tzanver_main::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty() || !urls.constFirst().isLocalFile()) return;
     event->acceptProposedAction();
-    const QString file = urls.constFirst().toLocalFile();
-    handle([this, &file] {
-        take_file(file);
-        save_paths();
-    });
+    behaviour_.file_dropped(to_engine_path(urls.constFirst().toLocalFile()));
 }
 
 // --- contact label ---
@@ -263,11 +216,15 @@ void Tzanver_main::show_contact(bool hovered) {
     font.setBold(true);
     font.setUnderline(hovered);
     ui_->contact->setFont(font);
-    contact_hovered_ = hovered;
 }
 
-void Tzanver_main::contactClick() {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + QString::fromUtf8(ZANVER_CONTACT_ADDRESS)));
+bool Tzanver_main::over_contact_text(const QPoint& point) const {
+    const QLabel* label = ui_->contact;
+    if (childAt(point) != label) return false;
+    const QRect text = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                           QFontMetrics(label->font()).size(Qt::TextSingleLine, label->text()),
+                                           label->contentsRect());
+    return text.contains(label->mapFrom(this, point));
 }
 
 bool Tzanver_main::eventFilter(QObject* watched, QEvent* event) {
@@ -277,9 +234,9 @@ bool Tzanver_main::eventFilter(QObject* watched, QEvent* event) {
         // menu is no leave.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (closing_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-        if (watched == ui_->source_path) source_pathExit();
-        else if (watched == ui_->ssl_path) ssl_pathExit();
-        else if (watched == ui_->work_path) work_pathExit();
+        if (watched == ui_->source_path) behaviour_.source_pathExit();
+        else if (watched == ui_->ssl_path) behaviour_.ssl_pathExit();
+        else if (watched == ui_->work_path) behaviour_.work_pathExit();
         break;
     }
     case QEvent::Enter:
@@ -289,15 +246,14 @@ bool Tzanver_main::eventFilter(QObject* watched, QEvent* event) {
         const QPointF cursor = event->type() == QEvent::MouseMove
                                    ? static_cast<QMouseEvent*>(event)->globalPosition()
                                    : static_cast<QEnterEvent*>(event)->globalPosition();
-        const bool over_contact = childAt(mapFromGlobal(cursor.toPoint())) == ui_->contact;
-        if (over_contact != contact_hovered_) show_contact(over_contact);
+        behaviour_.contact_hover(over_contact_text(mapFromGlobal(cursor.toPoint())));
         break;
     }
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == ui_->contact && mouse->button() == Qt::LeftButton &&
-            ui_->contact->rect().contains(mouse->position().toPoint()))
-            contactClick();
+            over_contact_text(ui_->contact->mapTo(this, mouse->position().toPoint())))
+            behaviour_.contactClick();
         break;
     }
     default:
@@ -309,9 +265,8 @@ bool Tzanver_main::eventFilter(QObject* watched, QEvent* event) {
 // --- closing ---
 
 void Tzanver_main::closeEvent(QCloseEvent* event) {
-    if (running_) {
-        // The run goes on to its end and writes its output; the window closes after it.
-        close_pending_ = true;
+    // During a run the run goes on to its end and writes its output; the window closes after it.
+    if (!behaviour_.FormCloseQuery()) {
         event->ignore();
         return;
     }
@@ -328,36 +283,6 @@ void Tzanver_main::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-// --- the run's host ---
-
-void Tzanver_main::begin_busy() {
-    ui_->vis->setText(QString::fromUtf8(busy_text));
-    set_action_buttons_enabled(false);
-    emit runStarted();
-    QCoreApplication::processEvents();
-    events_pacer_.restart();
-    if (events_hook_) events_hook_();
-}
-
-void Tzanver_main::process_events() {
-    // Cheap on most lines: events are processed only when the interval has passed.
-    if (!events_pacer_.due()) return;
-    QCoreApplication::processEvents();
-    events_pacer_.restart();
-    if (events_hook_) events_hook_();
-}
-
-void Tzanver_main::set_progress_maximum(std::size_t maximum) { ui_->Gauge1->setMaximum(maximum); }
-void Tzanver_main::set_progress(std::size_t position) { ui_->Gauge1->setPosition(position); }
-bool Tzanver_main::debug() { return ui_->otladka->isChecked(); }
-
-void Tzanver_main::end_busy() {
-    ui_->Gauge1->setPosition(0);
-    ui_->vis->clear();
-    set_action_buttons_enabled(true);
-    emit runFinished();
 }
 
 void Tzanver_main::set_action_buttons_enabled(bool enabled) {

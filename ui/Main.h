@@ -1,7 +1,7 @@
 #pragma once
-// Unit Main: the main window, Tzanver_main. Holds the paths, the debug switch, the
-// conversion and editor buttons, the status label and the gauge, and hosts the buffers and
-// the active replacement list the conversion works on.
+// Unit Main: the main window, Tzanver_main, drawn with Qt. What the window does lives in
+// window::Tzanver_main; this class shows its state, forwards the events and answers what it
+// asks for (boxes, the file dialog, the editor).
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dialect.h"
-#include "core/run_frame.h"
-#include "ui/event_pacer.h"
+#include "window/main_window.h"
 
 namespace Ui {
 class Tzanver_main;
@@ -21,7 +19,7 @@ class Tzanver_main;
 
 namespace zanver::ui {
 
-class Tzanver_main : public QWidget, public RunHost {
+class Tzanver_main : public QWidget, private window::MainView {
     Q_OBJECT
 public:
     explicit Tzanver_main(QWidget* parent = nullptr);
@@ -30,23 +28,17 @@ public:
     // The folder of zanver.ini and the lists, ending in a separator; the executable's
     // folder unless set before the window is first shown.
     void setProgramFolder(const QString& folder);
-    QString programFolder() const { return program_folder_; }
+    QString programFolder() const;
     // The arguments after the program's own path, examined when the window is first shown.
     void setCommandLine(std::vector<std::string> arguments);
     // How long a run may go between two rounds of pending events.
-    void setEventInterval(std::chrono::milliseconds interval) { events_pacer_.set_interval(interval); }
+    void setEventInterval(std::chrono::milliseconds interval) { behaviour_.set_event_interval(interval); }
     // Called each time a run has processed pending events.
     void setEventsHook(std::function<void()> hook) { events_hook_ = std::move(hook); }
 
-    bool running() const noexcept { return running_; }
-
-    // RunHost: what a conversion shows in the window.
-    void begin_busy() override;
-    void process_events() override;
-    void set_progress_maximum(std::size_t maximum) override;
-    void set_progress(std::size_t position) override;
-    bool debug() override;
-    void end_busy() override;
+    bool running() const noexcept { return behaviour_.running(); }
+    // What the window does and holds, its buffers and active list among it.
+    const window::Tzanver_main& behaviour() const { return behaviour_; }
 
 signals:
     // The window has been shown for the first time and has examined the command line.
@@ -67,49 +59,31 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Event handlers.
-    void FormActivate();
-    void ipp_bis_convClick();
-    void ruby_bis_convClick();
-    void red_spisok_ippClick();
-    void red_spisok_rubyClick();
-    void SpeedButton1Click();
-    void source_pathExit();
-    void ssl_pathExit();
-    void work_pathExit();
-    void contactClick();
+    // MainView: what the behaviour asks of the window.
+    void show_error(const std::string& message) override;
+    void show_message(const std::string& text) override;
+    void show_parts(window::MainParts parts) override;
+    std::optional<std::string> pick_file(const window::FileRequest& request) override;
+    void open_editor(Dialect dialect, const std::string& program_folder) override;
+    void process_events() override;
+    void open_link(const std::string& link) override;
+    void quit(int exit_status) override;
+    void close_window() override;
 
-    void load_paths();
-    void save_paths();
-    void command_line_step();
-    void convert_source(Dialect dialect);
-    void run_conversion(Dialect dialect);
-    void edit_list(Dialect dialect);
-    // The dialect's list file in the program folder.
-    std::string list_path(Dialect dialect) const;
+    void maybe_activate();
     // The four action buttons and the file picker.
     void set_action_buttons_enabled(bool enabled);
-    // The three fields for a picked (or dropped) file.
-    void take_file(const QString& file);
     // Shows the contact label purple (`hovered` false) or green and underlined.
     void show_contact(bool hovered);
-    // Runs a handler; a failure it meets ends it and is shown in the error box.
-    template <class Handler>
-    void handle(Handler&& handler);
-    void maybe_activate();
+    // Whether a point of the window (in its own coordinates) is over the contact label's text.
+    bool over_contact_text(const QPoint& point) const;
 
     std::unique_ptr<::Ui::Tzanver_main> ui_;
-    Conversion conversion_;          // buffers, header template and active list (Spisok_main)
-    QString program_folder_;
-    std::vector<std::string> arguments_;
-    QString last_picked_;             // the file the picker proposes next time
+    window::Tzanver_main behaviour_;  // what the window does; owns the buffers and Spisok_main
     bool activated_ = false;          // FormActivate has been queued
-    bool running_ = false;
-    bool close_pending_ = false;      // closed during a run: close once it is done
     bool closing_ = false;
-    bool contact_hovered_ = false;
+    bool drawing_ = false;            // fields being set from the behaviour's state, not typed
     QPointer<QWidget> focus_before_run_;  // the action button that had the focus when a run began
-    EventPacer events_pacer_;          // when the run processes pending events again
     std::function<void()> events_hook_;
 };
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <optional>
 
 namespace zanver::ui {
@@ -16,6 +18,15 @@ std::optional<QString>& next_answer() {
 FileDialog::Request& last_request() {
     static FileDialog::Request request;
     return request;
+}
+
+// Room for the names and the size, type and date columns in full; never more than most of
+// the screen.
+QSize initial_size(const QWidget* parent) {
+    QSize size(800, 500);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    return size;
 }
 
 // A prepared answer: the folder last shown is the answer's, or the start folder on cancel.
@@ -39,6 +50,7 @@ QString FileDialog::getOpenFileName(QWidget* parent, const Request& request) {
     dialog.setNameFilters(request.filters);
     if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
     if (!request.selected_file.isEmpty()) dialog.selectFile(request.selected_file);
+    dialog.resize(initial_size(parent));
     const bool picked = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     QDir::setCurrent(dialog.directory().absolutePath());
     return picked ? QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath() : QString();

@@ -19,6 +19,15 @@ std::optional<std::vector<MessageBox::Shown>>& recorded() {
     return boxes;
 }
 
+// Every box opens in the middle of the screen its window is on (the primary one without a
+// window), also when the window has not been placed yet, as at a batch start.
+void centre_on_screen(QMessageBox& box, QWidget* parent) {
+    box.adjustSize();
+    const QScreen* screen = parent ? parent->screen() : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (screen) box.move(screen->availableGeometry().center() - box.rect().center());
+}
+
 bool record(MessageBox::Kind kind, const QString& text) {
     if (!recorded()) return false;
     recorded()->push_back({kind, application_title(), text});
@@ -39,6 +48,7 @@ void MessageBox::error(QWidget* parent, const QString& message) {
     const QString text = QString::fromStdString(with_full_stop(message.toStdString()));
     if (record(Kind::error, text)) return;
     QMessageBox box(QMessageBox::Critical, application_title(), text, QMessageBox::Ok, parent);
+    centre_on_screen(box, parent);
     box.exec();
 }
 
@@ -54,9 +64,7 @@ void MessageBox::plain(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, application_title(), text, QMessageBox::Ok, parent);
     box.setEscapeButton(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
-    box.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        box.move(screen->availableGeometry().center() - box.rect().center());
+    centre_on_screen(box, parent);
     box.exec();
 }
 

@@ -31,6 +31,9 @@ TEST(FileDialog, AcceptsATypedNameOfAMissingFileAddsNoExtensionAndLeavesTheCurre
         EXPECT_EQ(dialog->defaultSuffix(), QString());
         EXPECT_EQ(dialog->nameFilters(), filters);
         EXPECT_EQ(QDir(dialog->directory()), QDir(start.path()));
+        // Room for the size, type and date columns beside the names.
+        EXPECT_GE(dialog->width(), 700);
+        EXPECT_GE(dialog->height(), 450);
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
         name->setText(QStringLiteral("missing"));

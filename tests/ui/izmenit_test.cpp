@@ -10,12 +10,15 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -201,6 +204,46 @@ TEST_F(Editor, TableHasTwoFixedColumnsRowsOfSixteenAFixedPitchFontAndNoEditing) 
     type_into(spisok, u("zz"));
     EXPECT_TRUE(spisok->viewport()->findChildren<QWidget*>().isEmpty());  // no cell editor
     EXPECT_EQ(spisok->item(2, 0)->text(), u("abc"));
+}
+
+// The heading strip is 16 pixels high, and "ipp|Ruby" is whole in it: there is ink below
+// the text's baseline, where the descenders of p, | and y go.
+TEST_F(Editor, TheHeadingsDescendersAreNotCut) {
+    open();
+    QHeaderView* header = table()->horizontalHeader();
+    ASSERT_EQ(header->height(), 16);
+    const QImage strip = header->grab().toImage();
+    const QFontMetrics metrics(header->font());
+    const int baseline = (header->height() - metrics.height()) / 2 + metrics.ascent();
+    const int text_width = metrics.horizontalAdvance(u("ipp|Ruby"));
+    ASSERT_LT(text_width + 12, header->sectionSize(0));
+    int inked = 0;
+    for (int y = baseline + 1; y < std::min(baseline + metrics.descent(), header->height() - 1); ++y) {
+        const QColor background = strip.pixelColor(text_width + 8, y);  // right of the text, same row
+        for (int x = 1; x < text_width + 4; ++x) {
+            const QColor pixel = strip.pixelColor(x, y);
+            if (std::abs(pixel.lightness() - background.lightness()) > 60) ++inked;
+        }
+    }
+    EXPECT_GT(inked, 2);
+}
+
+// With the focus, the table marks its current row; without it, it does not.
+TEST_F(Editor, TheFocusedTableShowsAFocusCue) {
+    write_list(three_entries);
+    Tzanver_redupr& editor = open();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    table()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(table()->hasFocus());
+    const QImage focused = table()->viewport()->grab().toImage();
+    ipp_vv()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(table()->hasFocus());
+    const QImage unfocused = table()->viewport()->grab().toImage();
+    EXPECT_NE(focused, unfocused);
+    EXPECT_EQ(table()->currentRow(), 1);
 }
 
 // ---- opening ----------------------------------------------------------------

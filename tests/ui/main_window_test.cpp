@@ -292,6 +292,32 @@ TEST_F(MainWindow, ContactLabelLightsUpUnderTheCursorAndMailsOnClick) {
     EXPECT_FALSE(catcher.opened[0].path().isEmpty());
 }
 
+// The label lights up over the author's name only, not over the empty rest of its place.
+TEST_F(MainWindow, ContactLabelReactsOverItsTextOnly) {
+    auto window = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* contact = part<QLabel>(*window, "contact");
+    auto* about = part<QWidget>(*window, "AboutGrid");
+    const auto colour = [&] { return contact->palette().color(QPalette::WindowText); };
+    const QColor purple(0x80, 0x00, 0x80), green(0x00, 0x80, 0x00);
+    const int text_width = QFontMetrics(contact->font()).horizontalAdvance(contact->text());
+    ASSERT_LT(text_width + 20, 209);
+    const QPoint text_start = contact->geometry().topLeft() + QPoint(0, contact->height() / 2);
+
+    QTest::mouseMove(about, text_start + QPoint(text_width + 16, 0));  // where the label once reached
+    EXPECT_EQ(colour(), purple);
+    QTest::mouseMove(about, text_start + QPoint(text_width / 2, 0));
+    EXPECT_EQ(colour(), green);
+    QTest::mouseMove(about, text_start + QPoint(text_width + 16, 0));
+    EXPECT_EQ(colour(), purple);
+
+    LinkCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+    QTest::mouseClick(about, Qt::LeftButton, {}, text_start + QPoint(text_width + 16, 0));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    EXPECT_TRUE(catcher.opened.isEmpty());
+}
+
 }  // namespace
 }  // namespace zanver::ui::testing
 

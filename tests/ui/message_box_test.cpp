@@ -1,3 +1,7 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "ui/message_box.h"
@@ -21,4 +25,31 @@ TEST(MessageBox, ErrorTextGetsFullStopUnlessItEndsAtOrBeforeDot) {
     EXPECT_EQ(shown[4].text, QStringLiteral("Cannot open file дверь."));
     EXPECT_EQ(shown[0].kind, MessageBox::Kind::error);
     EXPECT_EQ(shown[0].caption, QStringLiteral("ui_message_box_test"));  // the executable, cut at its first dot
+}
+
+// Both boxes open in the middle of the screen, also over a window that sits in its corner
+// (as it may before the window manager has placed it, at a batch start).
+TEST(MessageBox, BothBoxesOpenInTheMiddleOfTheScreen) {
+    QWidget window;
+    window.setGeometry(0, 0, 200, 100);
+    window.show();
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    for (const bool error : {true, false}) {
+        SCOPED_TRACE(error ? "error box" : "plain box");
+        QPoint centre;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            centre = box->frameGeometry().center();
+            box->accept();
+        });
+        if (error)
+            MessageBox::error(&window, QStringLiteral("Cannot open file a.ipp"));
+        else
+            MessageBox::plain(&window, QStringLiteral("Командная строка задана неверно"));
+        EXPECT_TRUE(seen);
+        EXPECT_LE((centre - middle).manhattanLength(), 4) << centre.x() << "," << centre.y();
+    }
 }

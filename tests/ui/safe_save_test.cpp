@@ -10,7 +10,8 @@
 
 #include "io/file_error.h"
 #include "ui/Izmenit.h"
-#include "ui/settings.h"
+#include "ui/engine_path.h"
+#include "window/settings.h"
 #include "window_fixture.h"
 
 #ifndef _WIN32
@@ -200,10 +201,10 @@ TEST_F(SafeSave, NoRoomForTheNewContentLeavesTheOldFileWhole) {
         SCOPED_TRACE(folder_writable ? "folder writable" : "folder not writable");
         write_bytes(settings(), old_settings);
         ASSERT_TRUE(set_mode(program_dir.path(), folder_writable ? 0700 : 0500));
-        const StoredPaths longer{QString(200, QLatin1Char('w')), QStringLiteral("s"), QStringLiteral("d")};
+        const window::StoredPaths longer{std::string(200, 'w'), "s", "d"};
         {
             FileSizeLimit limit(static_cast<rlim_t>(old_settings.size()) + 10);
-            EXPECT_THROW(write_paths(program_folder(), longer), FileError);
+            EXPECT_THROW(window::write_paths(to_engine_path(program_folder()), longer), FileError);
         }
         EXPECT_EQ(read_bytes(settings()), old_settings);
         EXPECT_EQ(QDir(program_dir.path()).entryList(QDir::Files),

@@ -5,11 +5,11 @@
 #include <chrono>
 #include <thread>
 
-#include "ui/event_pacer.h"
+#include "window/event_pacer.h"
 
 namespace {
 
-using zanver::ui::EventPacer;
+using zanver::window::EventPacer;
 using std::chrono::hours;
 using std::chrono::milliseconds;
 

@@ -1,11 +1,11 @@
 #pragma once
 // Says when a run should process pending events again: once a given interval has passed
-// since the last time. Asked before every line, so it reads a coarse, cheap clock
-// (a few milliseconds of resolution are plenty for an interval of about 20 ms).
+// since the last time. Asked before every line, so it looks at the clock only every few
+// calls (a few milliseconds of resolution are plenty for an interval of about 20 ms).
 #include <chrono>
 #include <cstdint>
 
-namespace zanver::ui {
+namespace zanver::window {
 
 class EventPacer {
 public:
@@ -28,7 +28,7 @@ public:
         return now_ms() - last_ms_ >= interval_ms_;
     }
 
-    // The coarse clock, in milliseconds.
+    // The monotonic clock, in milliseconds.
     static std::int64_t now_ms();
 
 private:
@@ -38,4 +38,4 @@ private:
     int calls_ = 0;
 };
 
-}  // namespace zanver::ui
+}  // namespace zanver::window

@@ -1,0 +1,117 @@
+// zanver.ini: the three paths, "ERROR" for what is missing, the 2047-character limit,
+// writes that keep the rest of the file, and failures that leave the old file whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "io/file_error.h"
+#include "platform/platform.h"
+#include "tests/support/temp_folder.h"
+#include "window/settings.h"
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace zanver::window {
+namespace {
+
+#ifndef _WIN32
+// While it lives, no file may grow past `bytes`: writing more fails (also for root).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*old_signal_)(int) = SIG_DFL;
+};
+#endif
+
+std::string repeated(const std::string& character, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += character;
+    return text;
+}
+
+class Settings : public ::testing::Test {
+protected:
+    std::string folder() const { return platform::with_trailing_separator(test::utf8_text(temp_.path())); }
+    std::filesystem::path file() const { return temp_.path() / "zanver.ini"; }
+    test::TempFolder temp_;
+};
+
+TEST_F(Settings, MissingFileOrKeysReadAsError) {
+    EXPECT_EQ(read_paths(folder()), (StoredPaths{"ERROR", "ERROR", "ERROR"}));
+    test::write_bytes(file(), "[Paths]\r\nSourceFile=a.ipp\r\nDestFile=\r\n");
+    EXPECT_EQ(read_paths(folder()), (StoredPaths{"ERROR", "a.ipp", ""}));
+}
+
+TEST_F(Settings, LongValuesComeBackCutTo2047Characters) {
+    const std::string whole(2047, 'w');
+    write_paths(folder(), {whole, std::string(2047, 's') + "cut off", repeated("ф", 2048)});
+    const StoredPaths paths = read_paths(folder());
+    EXPECT_EQ(paths.work_path, whole);
+    EXPECT_EQ(paths.source_path, std::string(2047, 's'));
+    EXPECT_EQ(paths.ssl_path, repeated("ф", 2047));  // never half a character
+}
+
+TEST_F(Settings, WritesAllThreeKeysAsTypedAndKeepsTheRest) {
+    test::write_bytes(file(), "; note\r\n[Editor]\r\nFont=Terminal\r\n[PATHS]\r\nworkpath=old\r\n[Other]\r\nkey=1\r\n");
+    const std::string cyrillic = "/tmp/скрипты/a.ipp";
+    write_paths(folder(), {"/tmp/", cyrillic, ""});
+    EXPECT_EQ(test::read_bytes(file()), "; note\r\n[Editor]\r\nFont=Terminal\r\n[PATHS]\r\nworkpath=/tmp/\r\nSourceFile=" +
+                                            cyrillic + "\r\nDestFile=\r\n[Other]\r\nkey=1\r\n");
+    EXPECT_EQ(read_paths(folder()), (StoredPaths{"/tmp/", cyrillic, ""}));
+}
+
+TEST_F(Settings, AFailedWriteReportsTheFullPathAndLeavesTheOldFileWhole) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a file size limit";
+#else
+    const std::string old_bytes = "[Paths]\r\nWorkPath=w\r\nSourceFile=s\r\nDestFile=d\r\n";
+    test::write_bytes(file(), old_bytes);
+    try {
+        FileSizeLimit limit(16);
+        write_paths(folder(), {"a much longer working folder", "s", "d"});
+        ADD_FAILURE() << "the write went through";
+    } catch (const FileError& failure) {
+        EXPECT_EQ(failure.failure(), FileFailure::unable_to_write);
+        EXPECT_EQ(failure.file_name(), folder() + "zanver.ini");
+    }
+    EXPECT_EQ(test::read_bytes(file()), old_bytes);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(temp_.path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1);  // no leftovers
+#endif
+}
+
+TEST_F(Settings, AnUnreadableFileIsNotOverwritten) {
+    std::filesystem::create_directories(file() / "inside");
+    try {
+        write_paths(folder(), {"w", "s", "d"});
+        ADD_FAILURE() << "the write went through";
+    } catch (const FileError& failure) {
+        EXPECT_EQ(failure.failure(), FileFailure::unable_to_write);
+        EXPECT_EQ(failure.file_name(), folder() + "zanver.ini");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(file() / "inside"));
+    EXPECT_EQ(read_paths(folder()).source_path, "ERROR");
+}
+
+}  // namespace
+}  // namespace zanver::window
