@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -24,7 +25,7 @@ constexpr int row_height = 16;
 constexpr int find_column_width = 140;
 constexpr int replace_column_width = 139;
 // Dialog border: not resizable, no minimise or maximise box.
-constexpr DWORD window_style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD window_style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD window_ex_style = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 
 constexpr DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
@@ -45,7 +46,7 @@ std::array<ControlSpec, 10> controls() {
         {Zamenit, L"Button", L"Заменить", button, 0, 316, 44, 76, 25},
         {Spisok, WC_LISTVIEWW, L"", table, WS_EX_CLIENTEDGE, 8, 56, 300, 208},
         {save_spisok, L"Button", L"Сохранить", button, 0, 316, 207, 76, 25},
-        {GroupBox1, L"Button", L"", WS_VISIBLE | BS_GROUPBOX, 0, 8, 4, 300, 46},
+        {GroupBox1, L"Static", L"", WS_VISIBLE | SS_ETCHEDFRAME, 0, 8, 4, 300, 46},
         {Izmen, L"Button", L"Изменить", BS_PUSHBUTTON, 0, 316, 108, 76, 25},
     }};
 }
@@ -117,14 +118,22 @@ ListEditorWindow::ListEditorWindow(HWND owner, Dialect dialect, const std::strin
     // Nothing is usable before the list is loaded, but closing.
     for (int id : {Dobavit, Zamenit, Udalit, Izmen, save_spisok}) EnableWindow(control(id), FALSE);
     show_parts(static_cast<window::EditorParts>(window::EditorPart::rows));
-    // Centred over the main window.
+    // Centred over the main window, and whole on its monitor.
     RECT over{};
     RECT own{};
     GetWindowRect(owner ? owner : GetDesktopWindow(), &over);
     GetWindowRect(window_, &own);
-    SetWindowPos(window_, nullptr, over.left + ((over.right - over.left) - (own.right - own.left)) / 2,
-                 over.top + ((over.bottom - over.top) - (own.bottom - own.top)) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromRect(&over, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    const RECT& work = monitor.rcWork;
+    const int left = std::clamp<int>(over.left + ((over.right - over.left) - width) / 2, work.left,
+                                     std::max<int>(work.left, work.right - width));
+    const int top = std::clamp<int>(over.top + ((over.bottom - over.top) - height) / 2, work.top,
+                                    std::max<int>(work.top, work.bottom - height));
+    SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 ListEditorWindow::~ListEditorWindow() {
@@ -331,6 +340,19 @@ LRESULT ListEditorWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_NOTIFY:
         return notify(*reinterpret_cast<const NMHDR*>(lparam));
+    case WM_PRINTCLIENT:
+    case WM_ERASEBKGND: {
+        // Also for the themed group box, which has its parent draw what shows through it.
+        RECT area{};
+        GetClientRect(window_, &area);
+        FillRect(reinterpret_cast<HDC>(wparam), &area, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        // The group box on the window colour.
+        SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     case WM_DPICHANGED: {
         lay_out(HIWORD(wparam));
         const auto* suggested = reinterpret_cast<const RECT*>(lparam);

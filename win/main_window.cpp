@@ -26,7 +26,7 @@ constexpr const wchar_t* caption = L"Перевод скриптов Fallout 2 �
 constexpr int client_width = 417;
 constexpr int client_height = 208;
 // Fixed single border, system menu and minimise box, no maximise box.
-constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 constexpr UINT activate_message = WM_APP + 1;   // FormActivate, once the window is up
 constexpr UINT field_left_message = WM_APP + 2;  // a path field lost the focus: to where?
@@ -56,7 +56,7 @@ std::array<ControlSpec, 17> controls() {
         {ssl_label, L"Static", L"Конвертированный файл:", label, 0, 8, 48, 200, 16},
         {program_label, L"Static", L"Программа: zanver v1.0", label, 0, 190, 109, 209, 18},
         {contact, L"Static", L"", label | SS_NOTIFY, 0, 190, 137, 209, 18},
-        {AboutGrid, L"Button", L"", WS_VISIBLE | BS_GROUPBOX, 0, 180, 91, 229, 80},
+        {AboutGrid, L"Static", L"", WS_VISIBLE | SS_ETCHEDFRAME, 0, 180, 91, 229, 80},
         {vis, L"Static", L"", WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 8, 174, 401, 15},
         {Gauge1, gauge::window_class(), L"", WS_VISIBLE, 0, 8, 191, 401, 11},
         // Hidden: the file picker's start folder.
@@ -93,6 +93,7 @@ MainWindow::MainWindow() : behaviour_(*this) {
     SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindow::window_proc));
     const auto specs = controls();
     create_controls(window_, specs);
+    gauge_ = control(Gauge1);
     SetWindowTextW(control(contact), wide_from_utf8(window::contact_name()).c_str());
     SendMessageW(control(source_path), EM_SETLIMITTEXT, 0, 0);
     SendMessageW(control(ssl_path), EM_SETLIMITTEXT, 0, 0);
@@ -188,8 +189,18 @@ void MainWindow::show_parts(window::MainParts parts) {
         UpdateWindow(control(vis));
     }
     if (has(parts, window::MainPart::gauge)) {
-        gauge::set_maximum(control(Gauge1), state.gauge_maximum);
-        gauge::set_position(control(Gauge1), state.gauge_position);
+        // Only a change the bar shows reaches it: a run moves the position every line.
+        const std::size_t maximum = state.gauge_maximum;
+        const int percent = maximum == 0 ? 0
+                                         : static_cast<int>(static_cast<unsigned long long>(std::min(
+                                                                state.gauge_position, maximum)) *
+                                                            100ULL / maximum);
+        if (maximum != shown_maximum_ || percent != shown_percent_ || state.gauge_position == 0) {
+            shown_maximum_ = maximum;
+            shown_percent_ = percent;
+            gauge::set_maximum(gauge_, maximum);
+            gauge::set_position(gauge_, state.gauge_position);
+        }
     }
     if (has(parts, window::MainPart::contact)) {
         SendMessageW(control(contact), WM_SETFONT,
@@ -375,13 +386,22 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         if (set_cursor(reinterpret_cast<HWND>(wparam), LOWORD(lparam))) return TRUE;
         break;
     case WM_CTLCOLORSTATIC:
-        if (reinterpret_cast<HWND>(lparam) == control(contact)) {
-            HDC dc = reinterpret_cast<HDC>(wparam);
+    case WM_CTLCOLORBTN: {
+        // Labels, the check box and the group box on the window colour.
+        HDC dc = reinterpret_cast<HDC>(wparam);
+        if (reinterpret_cast<HWND>(lparam) == control(contact))
             SetTextColor(dc, behaviour_.state().contact_hovered ? contact_green : contact_purple);
-            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-        }
-        break;
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_PRINTCLIENT:
+    case WM_ERASEBKGND: {
+        // Also for the themed group box, which has its parent draw what shows through it.
+        RECT area{};
+        GetClientRect(window_, &area);
+        FillRect(reinterpret_cast<HDC>(wparam), &area, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
         if (item->CtlID == SpeedButton1) {

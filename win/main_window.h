@@ -58,6 +58,9 @@ private:
 
     window::Tzanver_main behaviour_;
     HWND window_ = nullptr;
+    HWND gauge_ = nullptr;               // Gauge1, told of every line of a run
+    std::size_t shown_maximum_ = 0;      // what Gauge1 was last given
+    int shown_percent_ = -1;
     HFONT font_ = nullptr;               // every control's
     HFONT contact_font_ = nullptr;       // bold
     HFONT contact_hot_font_ = nullptr;   // bold, underlined
