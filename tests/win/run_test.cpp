@@ -46,7 +46,7 @@ TEST_F(RunTest, BusyWhileRunningWithMessagesProcessedAndIdleAfter) {
     bool busy_seen = false;
     bool actions_off = true;
     bool typed_during_run = false;
-    std::size_t highest = 0;
+    int highest = 0;
     std::size_t maximum = 0;
     window->set_events_hook([&] {
         // A key posted in one round reaches its field in a later one.
@@ -55,7 +55,7 @@ TEST_F(RunTest, BusyWhileRunningWithMessagesProcessedAndIdleAfter) {
         busy_seen = busy_seen || text_of(item(vis)) == "...я не висю, я медленно думаю...";
         for (int id : {ipp_bis_conv, ruby_bis_conv, red_spisok_ipp, red_spisok_ruby, SpeedButton1})
             actions_off = actions_off && !IsWindowEnabled(item(id));
-        highest = std::max(highest, gauge::position(item(Gauge1)));
+        highest = std::max(highest, gauge::percent(item(Gauge1)));
         maximum = gauge::maximum(item(Gauge1));
         // A click on a disabled button starts nothing.
         if (rounds == 2) click(item(ruby_bis_conv));
@@ -69,7 +69,7 @@ TEST_F(RunTest, BusyWhileRunningWithMessagesProcessedAndIdleAfter) {
     EXPECT_TRUE(actions_off);
     EXPECT_TRUE(typed_during_run);
     EXPECT_EQ(maximum, lines);
-    EXPECT_GE(highest, lines - 2);  // the last lines are set after their round
+    EXPECT_EQ(highest, 99);  // the last line is shown after its round
     // Idle again: gauge 0, status cleared, actions enabled, the button has the focus back.
     EXPECT_EQ(text_of(item(vis)), "");
     EXPECT_EQ(gauge::position(item(Gauge1)), 0u);

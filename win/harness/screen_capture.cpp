@@ -12,11 +12,11 @@ bool save_window_picture(HWND window, const std::wstring& file) {
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
     if (width <= 0 || height <= 0) return false;
-    HDC screen = GetDC(nullptr);
+    HDC screen = GetWindowDC(window);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP picture = CreateCompatibleBitmap(screen, width, height);
     HGDIOBJ old = SelectObject(memory, picture);
-    BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
     SelectObject(memory, old);
 
     BITMAPINFOHEADER info{};
@@ -32,7 +32,7 @@ bool save_window_picture(HWND window, const std::wstring& file) {
               DIB_RGB_COLORS);
     DeleteObject(picture);
     DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    ReleaseDC(window, screen);
 
     BITMAPFILEHEADER header{};
     header.bfType = 0x4D42;  // "BM"

@@ -1,5 +1,5 @@
 #pragma once
-// A window as it stands on the screen, frame included, saved as a 24-bit BMP file.
+// A window as it is drawn, frame included, saved as a 24-bit BMP file.
 #include <windows.h>
 
 #include <string>
