@@ -5,8 +5,8 @@
 
 #include <chrono>
 
-#include "engine/command_line.h"
-#include "engine/platform.h"
+#include "common/command_line_split.h"
+#include "platform/platform.h"
 #include "win/main_window.h"
 #include "win/message_loop.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/file_error.h"
+#include "io/file_error.h"
 #include "win/wide_text.h"
 
 namespace zanver::win {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "engine/code_page.h"
+#include "platform/code_page.h"
 
 namespace zanver::win {
 

@@ -2,8 +2,8 @@
 // processed; idle again after it; a close during the run waits for it.
 #include "win/gauge.h"
 #include "tests/win/win_fixture.h"
-#include "engine/replacement_list.h"
-#include "engine/run.h"
+#include "io/text_files.h"
+#include "io/buffered_run.h"
 #include "window/main_window.h"
 
 namespace zanver::win::testing {
