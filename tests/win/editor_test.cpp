@@ -1,0 +1,261 @@
+// The list editor, opened by the main window's "ipp" button and driven inside its modal
+// loop: add, change, replace, delete, save, close.
+#include "tests/win/win_fixture.h"
+
+#include <commctrl.h>
+
+#include <functional>
+
+#include "win/list_editor_window.h"
+
+namespace zanver::win::testing {
+namespace {
+
+using namespace editor_ids;
+
+class EditorTest : public WinTest {
+protected:
+    // Opens the ipp editor from the main window and runs `drive` inside it; the editor
+    // has closed when this returns.
+    void edit(const std::function<void(ListEditorWindow&)>& drive) {
+        if (!window) open();
+        bool driven = false;
+        ListEditorWindow::set_opened_hook([&](ListEditorWindow& editor) {
+            driven = true;
+            drive(editor);
+        });
+        click(item(main_ids::red_spisok_ipp));
+        ListEditorWindow::set_opened_hook(nullptr);
+        EXPECT_TRUE(driven);
+        EXPECT_TRUE(IsWindowEnabled(window->hwnd()));  // the owner is usable again
+    }
+    std::string list_file() const { return test::read_bytes(program.path() / "ippmain.txt"); }
+};
+
+// The table's rows as the ListView shows them, "find=replace".
+std::vector<std::string> shown_rows(HWND list) {
+    std::vector<std::string> rows;
+    const int count = ListView_GetItemCount(list);
+    for (int row = 0; row < count; ++row) {
+        wchar_t find[256] = {};
+        wchar_t replace[256] = {};
+        ListView_GetItemText(list, row, 0, find, 256);
+        ListView_GetItemText(list, row, 1, replace, 256);
+        rows.push_back(utf8_from_wide(find) + "=" + utf8_from_wide(replace));
+    }
+    return rows;
+}
+
+int selected_item(HWND list) { return ListView_GetNextItem(list, -1, LVNI_SELECTED); }
+
+// Mouse clicks as the system queues them, on the table's row `row` (1 for the first entry).
+void click_row(HWND list, int row, bool twice = false) {
+    RECT place{};
+    ListView_GetItemRect(list, row - 1, &place, LVIR_LABEL);
+    const LPARAM at = MAKELPARAM(place.left + 3, (place.top + place.bottom) / 2);
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(list, WM_LBUTTONUP, 0, at);
+    if (twice) {
+        PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        PostMessageW(list, WM_LBUTTONUP, 0, at);
+    }
+    drain_messages();
+}
+
+void add(ListEditorWindow& editor, const wchar_t* find, const wchar_t* replace) {
+    type(editor.control(ipp_vv), find);
+    type(editor.control(bis_vv), replace);
+    click(editor.control(Dobavit));
+}
+
+bool enabled(ListEditorWindow& editor, int id) { return IsWindowEnabled(editor.control(id)) != FALSE; }
+
+TEST_F(EditorTest, FourEntriesSavedByCloseGoLongestFirst) {
+    test::write_bytes(program.path() / "ippmain.txt", "");
+    edit([&](ListEditorWindow& editor) {
+        HWND list = editor.control(Spisok);
+        EXPECT_FALSE(enabled(editor, save_spisok));
+        add(editor, L"a", L"1");
+        add(editor, L"abcdefg", L"2");
+        add(editor, L"abc", L"3");
+        EXPECT_FALSE(enabled(editor, save_spisok));  // three entries: not yet
+        add(editor, L"ab", L"4");
+        EXPECT_TRUE(enabled(editor, save_spisok));
+        EXPECT_EQ(shown_rows(list), (std::vector<std::string>{"a=1", "abcdefg=2", "abc=3", "ab=4"}));
+        // Added entries empty the fields and give the find field the focus.
+        EXPECT_EQ(text_of(editor.control(ipp_vv)), "");
+        EXPECT_EQ(text_of(editor.control(bis_vv)), "");
+        EXPECT_EQ(GetFocus(), editor.control(ipp_vv));
+        click(editor.control(Zakrit));
+        EXPECT_TRUE(editor.closed());
+    });
+    EXPECT_EQ(list_file(), "abcdefg\t\t\t\t2\r\nabc\t\t\t\t\t3\r\nab\t\t\t\t\t4\r\na\t\t\t\t\t1\r\n");
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(EditorTest, SaveShowsTheNewOrderAndThreeEntriesCloseWithoutSaving) {
+    test::write_bytes(program.path() / "ippmain.txt", "");
+    edit([&](ListEditorWindow& editor) {
+        add(editor, L"a", L"1");
+        add(editor, L"abc", L"3");
+        add(editor, L"ab", L"2");
+        click(editor.control(Zakrit));
+        EXPECT_TRUE(editor.closed());
+    });
+    EXPECT_EQ(list_file(), "");
+    edit([&](ListEditorWindow& editor) {
+        add(editor, L"a", L"1");
+        add(editor, L"abc", L"3");
+        add(editor, L"ab", L"2");
+        add(editor, L"abcd", L"4");
+        click(editor.control(save_spisok));
+        EXPECT_FALSE(editor.closed());
+        EXPECT_EQ(shown_rows(editor.control(Spisok)), (std::vector<std::string>{"abcd=4", "abc=3", "ab=2", "a=1"}));
+        click(editor.control(Zakrit));
+    });
+    EXPECT_EQ(list_file(), "abcd\t\t\t\t\t4\r\nabc\t\t\t\t\t3\r\nab\t\t\t\t\t2\r\na\t\t\t\t\t1\r\n");
+}
+
+TEST_F(EditorTest, ChangeReplaceAndDeleteActOnTheSelectedRow) {
+    test::write_bytes(program.path() / "ippmain.txt", "one\t\t\t\t\t1\r\ntwo\t\t\t\t\t2\r\nthree\t\t\t\t\t3\r\n");
+    edit([&](ListEditorWindow& editor) {
+        HWND list = editor.control(Spisok);
+        EXPECT_EQ(selected_item(list), 0);  // row 1 when the dialog opens
+        // Double click: the entry into the fields.
+        click_row(list, 2, true);
+        EXPECT_EQ(selected_item(list), 1);
+        EXPECT_EQ(text_of(editor.control(ipp_vv)), "two");
+        EXPECT_EQ(text_of(editor.control(bis_vv)), "2");
+        EXPECT_TRUE(enabled(editor, Zamenit));
+        // Replace updates it in place.
+        type(editor.control(bis_vv), L"22");
+        click(editor.control(Zamenit));
+        EXPECT_EQ(shown_rows(list), (std::vector<std::string>{"one=1", "two=22", "three=3"}));
+        EXPECT_EQ(text_of(editor.control(ipp_vv)), "");
+        // Add appends, whatever row is selected.
+        add(editor, L"four", L"4");
+        EXPECT_EQ(shown_rows(list), (std::vector<std::string>{"one=1", "two=22", "three=3", "four=4"}));
+        // Delete: the same row now holds the next entry.
+        click_row(list, 2);
+        click(editor.control(Udalit));
+        EXPECT_EQ(shown_rows(list), (std::vector<std::string>{"one=1", "three=3", "four=4"}));
+        EXPECT_EQ(selected_item(list), 1);
+        // The last entry: the selection moves to the new last row.
+        click_row(list, 3);
+        click(editor.control(Udalit));
+        EXPECT_EQ(selected_item(list), 1);
+        click(editor.control(Udalit));
+        click(editor.control(Udalit));
+        EXPECT_TRUE(shown_rows(list).empty());
+        // No entries: nothing selected, the headings stay.
+        EXPECT_FALSE(enabled(editor, Zamenit));
+        EXPECT_FALSE(enabled(editor, Udalit));
+        EXPECT_FALSE(enabled(editor, Izmen));
+        EXPECT_EQ(editor.behaviour().rows().front().find, "ipp|Ruby");
+        SendMessageW(editor.hwnd(), WM_CLOSE, 0, 0);
+    });
+}
+
+TEST_F(EditorTest, CloseBoxDoesNotSaveAndEscapeDoesNothing) {
+    test::write_bytes(program.path() / "ippmain.txt", "old\t\t\t\t\tx\r\n");
+    edit([&](ListEditorWindow& editor) {
+        for (const wchar_t* find : {L"a", L"b", L"c", L"d"}) add(editor, find, L"1");
+        EXPECT_TRUE(enabled(editor, save_spisok));
+        press(VK_ESCAPE);
+        EXPECT_FALSE(editor.closed());
+        // Enter on a field presses no button.
+        SetFocus(editor.control(ipp_vv));
+        press(VK_RETURN);
+        EXPECT_FALSE(editor.closed());
+        SendMessageW(editor.hwnd(), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(editor.closed());
+    });
+    EXPECT_EQ(list_file(), "old\t\t\t\t\tx\r\n");
+}
+
+TEST_F(EditorTest, TextTheCodePageCannotHoldIsRefused) {
+    test::write_bytes(program.path() / "ippmain.txt", "");
+    edit([&](ListEditorWindow& editor) {
+        type(editor.control(ipp_vv), L"\u4E2D\u6587");
+        type(editor.control(bis_vv), L"x");
+        click(editor.control(Dobavit));
+        const auto shown = boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].kind, MessageBoxes::Kind::plain);
+        EXPECT_EQ(utf8_from_wide(shown[0].text), "Текст содержит символы, которые нельзя записать в файл списка.");
+        EXPECT_TRUE(shown_rows(editor.control(Spisok)).empty());
+        EXPECT_EQ(GetFocus(), editor.control(ipp_vv));
+        click(editor.control(Zakrit));
+    });
+}
+
+TEST_F(EditorTest, MissingListIsReportedAndTheEditorStaysOpenWithTheHeadings) {
+    fs::remove(program.path() / "ippmain.txt");
+    edit([&](ListEditorWindow& editor) {
+        const auto shown = boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].kind, MessageBoxes::Kind::error);
+        EXPECT_EQ(utf8_from_wide(shown[0].text), "Cannot open file " + folder() + "ippmain.txt.");
+        EXPECT_TRUE(shown_rows(editor.control(Spisok)).empty());
+        add(editor, L"a", L"1");
+        EXPECT_EQ(shown_rows(editor.control(Spisok)), std::vector<std::string>{"a=1"});
+        click(editor.control(Zakrit));
+    });
+}
+
+TEST_F(EditorTest, EditorHasItsCaptionSizeAndTable) {
+    std::string many;
+    for (int i = 0; i < 30; ++i) {
+        // Built by appending (mingw's -Werror=restrict false positive on chained concatenation).
+        many += 'e';
+        many += std::to_string(i);
+        many += "\t\t\t\t\tx\r\n";
+    }
+    test::write_bytes(program.path() / "ippmain.txt", many);
+    edit([&](ListEditorWindow& editor) {
+        EXPECT_EQ(text_of(editor.hwnd()), "Редактор списка замен");
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(editor.hwnd(), GWL_STYLE));
+        EXPECT_FALSE(style & WS_THICKFRAME);
+        EXPECT_FALSE(style & WS_MINIMIZEBOX);
+        EXPECT_FALSE(IsWindowEnabled(window->hwnd()));  // modal
+        RECT client{};
+        GetClientRect(editor.hwnd(), &client);
+        const int dpi = GetDeviceCaps(GetDC(nullptr), LOGPIXELSX);
+        EXPECT_EQ(client.right, MulDiv(400, dpi, 96));
+        EXPECT_EQ(client.bottom, MulDiv(272, dpi, 96));
+        HWND list = editor.control(Spisok);
+        EXPECT_EQ(ListView_GetColumnWidth(list, 0), MulDiv(140, dpi, 96));
+        EXPECT_EQ(ListView_GetColumnWidth(list, 1), MulDiv(139, dpi, 96));
+        RECT row{};
+        ASSERT_TRUE(ListView_GetItemRect(list, 0, &row, LVIR_BOUNDS));
+        EXPECT_EQ(row.bottom - row.top, MulDiv(16, dpi, 96));
+        EXPECT_TRUE(ListView_GetExtendedListViewStyle(list) & LVS_EX_GRIDLINES);
+        const auto list_style = static_cast<DWORD>(GetWindowLongPtrW(list, GWL_STYLE));
+        EXPECT_TRUE(list_style & WS_VSCROLL);  // more rows than it shows
+        EXPECT_FALSE(list_style & LVS_EDITLABELS);
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)), sizeof font, &font);
+        EXPECT_EQ(std::wstring(font.lfFaceName), L"Terminal");
+        EXPECT_EQ(font.lfCharSet, OEM_CHARSET);
+        EXPECT_TRUE((font.lfPitchAndFamily & 3) == FIXED_PITCH);
+        for (int column = 0; column < 2; ++column) {
+            wchar_t heading[32] = {};
+            HDITEMW header_item{};
+            header_item.mask = HDI_TEXT;
+            header_item.pszText = heading;
+            header_item.cchTextMax = 32;
+            Header_GetItem(ListView_GetHeader(list), column, &header_item);
+            EXPECT_EQ(std::wstring(heading), column == 0 ? L"ipp|Ruby" : L"bis");
+        }
+        EXPECT_FALSE(IsWindowVisible(editor.control(Izmen)));
+        EXPECT_EQ(text_of(editor.control(save_spisok)), "Сохранить");
+        EXPECT_EQ(text_of(editor.control(Dobavit)), "Добавить");
+        EXPECT_EQ(text_of(editor.control(Zamenit)), "Заменить");
+        EXPECT_EQ(text_of(editor.control(Udalit)), "Удалить");
+        EXPECT_EQ(text_of(editor.control(Zakrit)), "Закрыть");
+        click(editor.control(Zakrit));
+    });
+}
+
+}  // namespace
+}  // namespace zanver::win::testing

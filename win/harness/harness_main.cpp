@@ -1,0 +1,112 @@
+// zanver-harness.exe: drives the real windows for the documentation's pictures and the
+// window benchmark, so the shipped zanver.exe has no such modes. Never installed.
+//   zanver-harness --screenshots FOLDER     windows-main-window.bmp, windows-main-window-busy.bmp
+//                                           and windows-editor.bmp into FOLDER
+//   zanver-harness --probe ipp|ruby FILE    converts zanver.ini's source in the window by its
+//                                           button and writes the run's timings to FILE
+// The program folder (zanver.ini, the lists) is the harness's own.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "win/control_ids.h"
+#include "win/gauge.h"
+#include "win/harness/screen_capture.h"
+#include "win/list_editor_window.h"
+#include "win/main_window.h"
+#include "win/message_loop.h"
+
+namespace {
+
+using zanver::win::ListEditorWindow;
+using zanver::win::MainWindow;
+namespace main_ids = zanver::win::main_ids;
+
+double now_ms() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f{};
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+// Lets the window draw itself for a while.
+void settle(int milliseconds) {
+    const double until = now_ms() + milliseconds;
+    while (now_ms() < until) {
+        zanver::win::process_pending_messages();
+        Sleep(10);
+    }
+}
+
+int screenshots(const std::wstring& folder) {
+    MainWindow window;
+    window.show(SW_SHOWNORMAL);
+    settle(700);
+    bool saved = zanver::win::harness::save_window_picture(window.hwnd(), folder + L"\\windows-main-window.bmp");
+
+    // During a run: once the gauge is about a third of the way.
+    bool busy_saved = false;
+    window.set_events_hook([&] {
+        if (busy_saved || zanver::win::gauge::percent(window.control(main_ids::Gauge1)) < 35) return;
+        busy_saved = true;
+        zanver::win::harness::save_window_picture(window.hwnd(), folder + L"\\windows-main-window-busy.bmp");
+    });
+    SendMessageW(window.control(main_ids::ipp_bis_conv), BM_CLICK, 0, 0);
+    window.set_events_hook(nullptr);
+    settle(300);
+
+    bool editor_saved = false;
+    ListEditorWindow::set_opened_hook([&](ListEditorWindow& editor) {
+        settle(500);
+        editor_saved = zanver::win::harness::save_window_picture(editor.hwnd(), folder + L"\\windows-editor.bmp");
+    });
+    SendMessageW(window.control(main_ids::red_spisok_ipp), BM_CLICK, 0, 0);
+    ListEditorWindow::set_opened_hook(nullptr);
+    saved = saved && busy_saved && editor_saved;
+    return saved ? 0 : 1;
+}
+
+int probe(const std::wstring& dialect, const std::wstring& result_file) {
+    MainWindow window;
+    window.show(SW_SHOWNORMAL);
+    settle(300);
+    // The longest stretch of converting between two rounds of message processing.
+    double last_round = 0;
+    double longest_gap = 0;
+    long rounds = 0;
+    window.set_events_hook([&] {
+        const double now = now_ms();
+        if (rounds > 0) longest_gap = std::max(longest_gap, now - last_round);
+        last_round = now;
+        ++rounds;
+    });
+    const double start = now_ms();
+    const int button = dialect == L"ruby" ? main_ids::ruby_bis_conv : main_ids::ipp_bis_conv;
+    SendMessageW(window.control(button), BM_CLICK, 0, 0);
+    const double end = now_ms();
+    std::FILE* out = _wfopen(result_file.c_str(), L"w");
+    if (!out) return 1;
+    std::fprintf(out, "run_ms=%.1f\nlongest_gap_ms=%.1f\nrounds=%ld\nlast_round_to_end_ms=%.1f\n", end - start,
+                 longest_gap, rounds, end - last_round);
+    std::fclose(out);
+    return rounds > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    int status = 2;
+    if (count == 3 && std::wstring(arguments[1]) == L"--screenshots") status = screenshots(arguments[2]);
+    if (count == 4 && std::wstring(arguments[1]) == L"--probe") status = probe(arguments[2], arguments[3]);
+    LocalFree(arguments);
+    return status;
+}
