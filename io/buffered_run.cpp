@@ -25,8 +25,10 @@ void run(Conversion& conversion, const RunPaths& paths, RunHost& host, bool expa
     TextBufferSink sink(conversion.end_main);
     try {
         detail::run_frame<Pass>(lines, sink, conversion.PredText, conversion.Spisok_main, host, expand_tabs);
+    } catch (const LineGrowsTooLong& error) {
+        throw FileError(FileFailure::line_grows, paths.source_path, error.source_line());
     } catch (const std::bad_alloc&) {
-        throw FileError(FileFailure::too_big, paths.source_path);
+        throw FileError(FileFailure::out_of_memory, paths.source_path);
     }
     write_text_file(paths.ssl_path, conversion.end_main);
 }
