@@ -14,6 +14,7 @@ template <class Pass>
 void run(Conversion& conversion, const RunPaths& paths, RunHost& host, bool expand_tabs) {
     ByteReader reader = ByteReader::open(paths.source_path);
     refuse_output_as_source(reader, paths.ssl_path);
+    refuse_output_as_list(paths.list_path, paths.ssl_path);
     read_text_file(conversion.t_main, reader);
     const TextBuffer& source = conversion.t_main;
     conversion.end_main.clear();
