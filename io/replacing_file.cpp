@@ -113,10 +113,8 @@ void ReplacingFile::open_beside(bool exists) {
     if (file_ == nullptr || !exists) return;
     // The new file takes the old one's permissions and owner; where that cannot be, the
     // old file is written in place so it keeps them.
-    std::error_code error;
-    fs::permissions(platform::to_fs_path(temp_name_), fs::status(target_, error).permissions() & fs::perms::mask,
-                    error);
-    if (error || !platform::take_owner(file_, target_)) {
+    if (!platform::take_mode_and_owner(file_, target_)) {
+        std::error_code error;
         std::fclose(file_);
         file_ = nullptr;
         fs::remove(platform::to_fs_path(temp_name_), error);

@@ -100,9 +100,9 @@ std::FILE* create_new_file(const std::string& name, bool& already_exists);
 // through to the disk before it returns).
 bool rename_over(const std::string& from, const std::string& to);
 
-// Gives a new file the owner and group of `like`; false when the system does not let this
-// user do so (and the file keeps this user's).
-bool take_owner(std::FILE* file, const std::filesystem::path& like);
+// Gives a new file the permissions, owner and group of `like` (changing only what differs);
+// false when the system does not let this user do so.
+bool take_mode_and_owner(std::FILE* file, const std::filesystem::path& like);
 
 // Sets aside room on disk for `size` bytes from the start of the file, so that writing them
 // cannot run out of space part way; false when the disk (or the file size limit) has no room.

@@ -117,13 +117,17 @@ std::FILE* create_new_file(const std::string& name, bool& already_exists) {
 
 bool rename_over(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
-bool take_owner(std::FILE* file, const std::filesystem::path& like) {
+bool take_mode_and_owner(std::FILE* file, const std::filesystem::path& like) {
     struct stat wanted {};
     struct stat have {};
     const int descriptor = fileno(file);
     if (stat(like.c_str(), &wanted) != 0 || fstat(descriptor, &have) != 0) return false;
-    if (wanted.st_uid == have.st_uid && wanted.st_gid == have.st_gid) return true;
-    return fchown(descriptor, wanted.st_uid, wanted.st_gid) == 0;
+    // The owner first: changing it may clear the set-user and set-group bits.
+    if ((wanted.st_uid != have.st_uid || wanted.st_gid != have.st_gid) &&
+        fchown(descriptor, wanted.st_uid, wanted.st_gid) != 0)
+        return false;
+    const mode_t mode = wanted.st_mode & 07777;
+    return (have.st_mode & 07777) == mode || fchmod(descriptor, mode) == 0;
 }
 
 bool reserve_space(std::FILE* file, std::size_t size) {

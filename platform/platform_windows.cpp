@@ -145,8 +145,10 @@ bool may_write(const std::filesystem::path& file) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
-bool take_owner(std::FILE* file, const std::filesystem::path& like) {
+bool take_mode_and_owner(std::FILE* file, const std::filesystem::path& like) {
     (void)file;
+    // Only the read-only attribute is kept on Windows, and an output to replace is never
+    // read-only; there is no owner to keep.
     (void)like;
     return true;
 }
