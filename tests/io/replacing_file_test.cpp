@@ -1,6 +1,7 @@
 // Replacing a named file whole or not at all: outputs, lists and the settings file alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,8 +51,10 @@ TEST(ReplacingFile, ReplacesWholeKeepingPermissionsAndLeavesNoOtherFile) {
     fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     write_output(out, "new\r\n");
     EXPECT_EQ(read_bytes(out), "new\r\n");
+#ifndef _WIN32  // Windows keeps only a read-only attribute, and a read-only output is refused
     EXPECT_EQ(fs::status(out).permissions() & fs::perms::mask,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"out.ssl"});
     // A new file is made too, and one never written to comes out empty.
     write_output(folder.file("empty.ssl"), "");
@@ -102,6 +105,23 @@ TEST(ReplacingFile, AVeryLongNameStillGetsAFileBesideIt) {
     write_output(out, "new");
     EXPECT_EQ(read_bytes(out), "new");
     EXPECT_EQ(names_in(folder.path()).size(), 1u);
+}
+
+TEST(ReplacingFile, AReadOnlyFileIsRefusedOnEverySystem) {
+    TempFolder folder;
+    const std::string out = folder.file("ro.ssl");
+    write_bytes(out, "kept");
+    fs::permissions(out, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    try {
+        write_output(out, "new");
+        ADD_FAILURE() << "a read-only output was replaced";
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot create file " + out);
+    }
+    EXPECT_EQ(read_bytes(out), "kept");
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"ro.ssl"});
+    fs::permissions(out, fs::perms::owner_write, fs::perm_options::add);
 }
 
 #ifndef _WIN32
