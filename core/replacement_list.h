@@ -98,7 +98,7 @@ private:
     mutable std::vector<std::size_t> fresh_;
     mutable std::vector<std::size_t> merged_;
     mutable std::string scratch_;
-    mutable std::vector<char> seen_;                 // pattern -> already collected
+    mutable std::vector<char> seen_;  // pattern -> already collected
     mutable std::vector<std::size_t> seen_patterns_;
 };
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/replacement_list.h"
+#include "core/text_buffer.h"
 #include "io/byte_stream.h"
 #include "io/file_error.h"
 #include "io/read_limits.h"
-#include "core/replacement_list.h"
-#include "core/text_buffer.h"
 
 namespace zanver {
 

@@ -1,13 +1,13 @@
-#include "platform/platform.h"
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <system_error>
 
 #include "core/text_ops.h"
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#include <windows.h>
+#include "platform/platform.h"
 
 namespace zanver::platform {
 
@@ -122,8 +122,8 @@ std::FILE* open_regular_file(const std::string& name) {
 std::FILE* create_new_file(const std::string& name, bool& already_exists) {
     already_exists = false;
     if (is_device_name(name)) return nullptr;
-    const int descriptor =
-        _wopen(to_fs_path(name).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    const int descriptor = _wopen(to_fs_path(name).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                                  _S_IREAD | _S_IWRITE);
     if (descriptor < 0) {
         already_exists = errno == EEXIST;
         return nullptr;

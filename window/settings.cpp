@@ -4,11 +4,11 @@
 #include <optional>
 #include <system_error>
 
+#include "common/settings_form.h"
 #include "io/file_error.h"
+#include "io/safe_save.h"
 #include "io/text_files.h"
 #include "platform/platform.h"
-#include "common/settings_form.h"
-#include "io/safe_save.h"
 
 namespace zanver::window {
 

@@ -1,8 +1,7 @@
 // Outputs are there whole or not changed at all, through the real zanverc: a kill part way,
 // two runs on one output, a full disk, a dangling link as the output, a device.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>

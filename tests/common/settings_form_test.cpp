@@ -1,13 +1,12 @@
 // The INI form of the settings file, on its bytes: what the Windows profile functions read
 // and how a write keeps everything else in place.
+#include "common/settings_form.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <optional>
 #include <string>
-
-#include "common/settings_form.h"
 
 namespace {
 
@@ -88,13 +87,16 @@ TEST(ProfileWrite, AValueCanNeverBecomeALineOrKeyOfItsOwn) {
     for (const char* forged : {"nofile.ipp\nDestFile=victim.txt", "a\rDestFile=victim.txt", "a\r\n[Other]"}) {
         SCOPED_TRACE(forged);
         EXPECT_FALSE(profile::can_store(forged));
-        EXPECT_EQ(profile::write_values(old_text, "Paths", {{"WorkPath", "w"}, {"SourceFile", forged}, {"DestFile", "d"}}),
-                  std::nullopt);
+        EXPECT_EQ(
+            profile::write_values(old_text, "Paths", {{"WorkPath", "w"}, {"SourceFile", forged}, {"DestFile", "d"}}),
+            std::nullopt);
     }
-    for (const char* value : {"x DestFile=victim.txt", "DestFile=victim.txt", "[Paths]", ";x", "=", "a\tb", "\x01\x7F"}) {
+    for (const char* value :
+         {"x DestFile=victim.txt", "DestFile=victim.txt", "[Paths]", ";x", "=", "a\tb", "\x01\x7F"}) {
         SCOPED_TRACE(value);
         EXPECT_TRUE(profile::can_store(value));
-        const auto text = profile::write_values(old_text, "Paths", {{"WorkPath", value}, {"SourceFile", "s"}, {"DestFile", "d"}});
+        const auto text =
+            profile::write_values(old_text, "Paths", {{"WorkPath", value}, {"SourceFile", "s"}, {"DestFile", "d"}});
         ASSERT_TRUE(text);
         EXPECT_EQ(profile::read_value(*text, "Paths", "WorkPath"), value);
         EXPECT_EQ(profile::read_value(*text, "Paths", "DestFile"), "d");

@@ -1,9 +1,10 @@
 // File failure messages and the full stop the user reads them with.
+#include "io/file_error.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "io/file_error.h"
 #include "io/quoted_name.h"
 
 namespace zanver {
@@ -73,16 +74,18 @@ TEST(QuotedName, ControlBytesAreEscapedInsideDollarQuotes) {
     };
     const Case cases[] = {
         {"door.ipp", "door.ipp"},
-        {"it's a \\ name.ipp", "it's a \\ name.ipp"},               // nothing to quote: as it stands
-        {"\xF4\xE0\xE9\xEB.ipp", "\xF4\xE0\xE9\xEB.ipp"},            // Windows-1251 letters
-        {"\xD1\x84.ipp", "\xD1\x84.ipp"},                            // UTF-8 letters
+        {"it's a \\ name.ipp", "it's a \\ name.ipp"},      // nothing to quote: as it stands
+        {"\xF4\xE0\xE9\xEB.ipp", "\xF4\xE0\xE9\xEB.ipp"},  // Windows-1251 letters
+        {"\xD1\x84.ipp", "\xD1\x84.ipp"},                  // UTF-8 letters
         {"door\ninjected.ipp:7:1: error: forged\nx.ipp", "$'door\\ninjected.ipp:7:1: error: forged\\nx.ipp'"},
         {"a\rb", "$'a\\rb'"},
         {"\x1B[2J.ipp", "$'\\e[2J.ipp'"},
         {"tab\there's", "$'tab\\there\\'s'"},
         {std::string("nul\0x", 5), "$'nul\\000x'"},
         {"del\x7F", "$'del\\177'"},
-        {"c1\xC2\x9B" "2J", "$'c1\\302\\2332J'"},                   // CSI as UTF-8
+        {"c1\xC2\x9B"
+         "2J",
+         "$'c1\\302\\2332J'"},  // CSI as UTF-8
         {"back\\slash\a", "$'back\\\\slash\\a'"},
         {"\b\v\f\x01", "$'\\b\\v\\f\\001'"},
     };
@@ -103,7 +106,8 @@ TEST(FileError, MessagesShowNamesQuotedAndFillInTheLine) {
     const FileError grows(FileFailure::line_grows, "one_a.ipp", 7);
     EXPECT_EQ(std::string(grows.what()),
               "one_a.ipp: the replacement list grows line 7 past the limit of 64 MiB for one line");
-    EXPECT_STREQ(grows.message_template(), "%s: the replacement list grows line 7 past the limit of 64 MiB for one line");
+    EXPECT_STREQ(grows.message_template(),
+                 "%s: the replacement list grows line 7 past the limit of 64 MiB for one line");
     EXPECT_EQ(with_full_stop(grows.what()), std::string(grows.what()) + ".");
 }
 

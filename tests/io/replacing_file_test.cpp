@@ -1,4 +1,6 @@
 // Replacing a named file whole or not at all: outputs, lists and the settings file alike.
+#include "io/replacing_file.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "io/byte_stream.h"
-#include "io/replacing_file.h"
 #include "io/safe_save.h"
 #include "io/text_files.h"
 #include "tests/support/temp_folder.h"
@@ -78,8 +79,11 @@ TEST(ReplacingFile, NothingChangesUntilCommitAndAnAbandonedFileLeavesNothing) {
     EXPECT_EQ(read_bytes(out), "old\r\n");
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"out.ssl"});
     // No output where there was none.
-    { ReplacingFile file(folder.file("new.ssl"), FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
-      file.write("x"); }
+    {
+        ReplacingFile file(folder.file("new.ssl"), FileRole::output, FileFailure::cannot_create,
+                           FileFailure::unable_to_write);
+        file.write("x");
+    }
     EXPECT_FALSE(fs::exists(folder.file("new.ssl")));
 }
 
