@@ -95,7 +95,12 @@ std::optional<std::string> read_value(std::string_view text, std::string_view se
     return std::string(unquote(parse(lines[place.key_line]).value));
 }
 
-std::string write_values(std::string_view text, std::string_view section, const std::vector<Setting>& settings) {
+bool can_store(std::string_view value) { return value.find_first_of("\r\n") == std::string_view::npos; }
+
+std::optional<std::string> write_values(std::string_view text, std::string_view section,
+                                        const std::vector<Setting>& settings) {
+    for (const Setting& setting : settings)
+        if (!can_store(setting.value)) return std::nullopt;
     std::vector<std::string> lines = split_lines(text);
     for (const Setting& setting : settings) {
         const Place place = locate(lines, section, setting.key);

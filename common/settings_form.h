@@ -20,9 +20,15 @@ struct Setting {
     std::string value;
 };
 
+// Whether a value can be stored as it stands: one holding a byte that ends a line in the
+// file (CR or LF) cannot, since it would end its key's line and could start another key.
+bool can_store(std::string_view value);
+
 // The text with every setting stored in `section`: an existing key's line is replaced, a
 // new key goes at the end of its section, a missing section at the end of the text. Every
-// line of the result ends in CR LF.
-std::string write_values(std::string_view text, std::string_view section, const std::vector<Setting>& settings);
+// line of the result ends in CR LF. Nothing (and no text at all) when a value cannot be
+// stored (can_store), so a value can never become a line or key of its own.
+std::optional<std::string> write_values(std::string_view text, std::string_view section,
+                                        const std::vector<Setting>& settings);
 
 }  // namespace zanver::profile

@@ -135,11 +135,13 @@ Change replace_every(std::string& line, std::string_view find, std::string_view 
     while (found != std::string_view::npos) {
         scratch.append(old_line.data() + done, found - done);
         scratch.append(with);
+        if (scratch.size() > grown_line_limit) throw LineGrowsTooLong();
         done = found + find.size();
         ++change.count;
         found = old_line.find(find, done);
     }
     const std::size_t tail = old_line.size() - done;
+    if (scratch.size() + tail > grown_line_limit) throw LineGrowsTooLong();
     scratch.append(old_line.data() + done, tail);
     line.swap(scratch);
     change.end = line.size() - tail;
@@ -150,10 +152,18 @@ Change replace_every(std::string& line, std::string_view find, std::string_view 
 
 void ReplacementList::collect(std::string_view text, std::size_t after, std::vector<std::size_t>& into) const {
     into.clear();
+    // Each pattern's entries once, however often it occurs: a long line full of one find
+    // text takes no more room than a short one.
+    if (seen_.size() != users_.size()) seen_.assign(users_.size(), 0);
+    seen_patterns_.clear();
     patterns_.find_in(text, [&](std::size_t pattern) {
+        if (seen_[pattern]) return;
+        seen_[pattern] = 1;
+        seen_patterns_.push_back(pattern);
         for (const std::size_t entry : users_[pattern])
             if (entry >= after) into.push_back(entry);
     });
+    for (const std::size_t pattern : seen_patterns_) seen_[pattern] = 0;
     std::sort(into.begin(), into.end());
 }
 

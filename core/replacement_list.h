@@ -3,6 +3,7 @@
 // the editor writes it, and the active list that substitution applies to a line, entry by
 // entry in row order.
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,22 @@ struct Entry {
 };
 
 constexpr std::size_t entry_text_limit = 255;
+
+// How long the list may make one line (64 MiB, the longest line a source may hold).
+constexpr std::size_t grown_line_limit = std::size_t{64} << 20;
+
+// Raised by ReplacementList::apply when its entries would grow the line past
+// grown_line_limit; the line is not finished and memory stays bounded. The run frame fills
+// in the 1-based source line.
+class LineGrowsTooLong : public std::length_error {
+public:
+    explicit LineGrowsTooLong(std::size_t source_line = 0)
+        : std::length_error("line grows past the limit"), source_line_(source_line) {}
+    std::size_t source_line() const noexcept { return source_line_; }
+
+private:
+    std::size_t source_line_;
+};
 
 // One non-blank, non-comment line of a list file: the find text up to the first space
 // or TAB, a run of spaces and TABs, then the replacement text up to a space, TAB, CR or '/'.
@@ -66,6 +83,7 @@ public:
     // Applies every entry to the line, in row order, each to the line as the entries
     // before it left it. Only entries whose find text occurs in the line are tried; after
     // a change, the changed stretch is looked at again for find texts it brought in.
+    // LineGrowsTooLong when the line would grow past grown_line_limit.
     void apply(std::string& line) const;
 
 private:
@@ -80,6 +98,8 @@ private:
     mutable std::vector<std::size_t> fresh_;
     mutable std::vector<std::size_t> merged_;
     mutable std::string scratch_;
+    mutable std::vector<char> seen_;  // pattern -> already collected
+    mutable std::vector<std::size_t> seen_patterns_;
 };
 
 // Applies the active replacement list to the current line.

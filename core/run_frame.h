@@ -121,18 +121,23 @@ RunCounts run_frame(Source& source, LineSink& sink, const TextBuffer& header, co
     host.set_progress_maximum(source.known_line_count());
     Pass pass;
     bool stopped = false;
-    while (any && source.read_line(line)) {
-        const std::size_t index = counts.lines_read++;
-        host.process_events();
-        host.set_progress(index);
-        output.set_source_line(index + 1);
-        const StepContext context{source.peek(), host.debug(), output, list, classes_of<Pass>(line)};
-        const StepResult result = pass.step(line, context);
-        if (result == StepResult::stop_run) {
-            stopped = true;
-            break;
+    try {
+        while (any && source.read_line(line)) {
+            const std::size_t index = counts.lines_read++;
+            host.process_events();
+            host.set_progress(index);
+            output.set_source_line(index + 1);
+            const StepContext context{source.peek(), host.debug(), output, list, classes_of<Pass>(line)};
+            const StepResult result = pass.step(line, context);
+            if (result == StepResult::stop_run) {
+                stopped = true;
+                break;
+            }
+            if (result == StepResult::append_line) output.append(line, context.holds);
         }
-        if (result == StepResult::append_line) output.append(line, context.holds);
+    } catch (const LineGrowsTooLong&) {
+        // The line being stepped is the last one read.
+        throw LineGrowsTooLong(counts.lines_read);
     }
     if (stopped)
         while (source.read_line(line)) ++counts.lines_read;

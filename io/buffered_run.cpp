@@ -14,6 +14,7 @@ template <class Pass>
 void run(Conversion& conversion, const RunPaths& paths, RunHost& host, bool expand_tabs) {
     ByteReader reader = ByteReader::open(paths.source_path);
     refuse_output_as_source(reader, paths.ssl_path);
+    refuse_output_as_list(paths.list_path, paths.ssl_path);
     read_text_file(conversion.t_main, reader);
     const TextBuffer& source = conversion.t_main;
     conversion.end_main.clear();
@@ -25,8 +26,10 @@ void run(Conversion& conversion, const RunPaths& paths, RunHost& host, bool expa
     TextBufferSink sink(conversion.end_main);
     try {
         detail::run_frame<Pass>(lines, sink, conversion.PredText, conversion.Spisok_main, host, expand_tabs);
+    } catch (const LineGrowsTooLong& error) {
+        throw FileError(FileFailure::line_grows, paths.source_path, error.source_line());
     } catch (const std::bad_alloc&) {
-        throw FileError(FileFailure::too_big, paths.source_path);
+        throw FileError(FileFailure::out_of_memory, paths.source_path);
     }
     write_text_file(paths.ssl_path, conversion.end_main);
 }

@@ -2,6 +2,7 @@
 // The window's runs: the source read whole into t_main, the output collected whole in
 // end_main and then written to its file.
 #include <string>
+#include <utility>
 
 #include "core/dialect.h"
 #include "core/run_frame.h"
@@ -9,14 +10,20 @@
 namespace zanver {
 
 // The source and output paths as typed; a relative name resolves against the current folder.
+// `list_path`: the list file the active list was loaded from, which the output may not be
+// (empty: no such check).
 struct RunPaths {
+    RunPaths(std::string source, std::string ssl, std::string list = {})
+        : source_path(std::move(source)), ssl_path(std::move(ssl)), list_path(std::move(list)) {}
     std::string source_path;
     std::string ssl_path;
+    std::string list_path;
 };
 
 // Runs the ipp conversion with the active list already loaded. Raises "Cannot open file"
-// (source, nothing else happens) or "Cannot create file" / "Unable to write to" (output,
-// after the host is idle again).
+// (source, nothing else happens), "is the source itself" / "is the list in use" (nothing
+// else happens), or "Cannot create file" / "Unable to write to" (output, after the host is
+// idle again; the output is replaced whole or left as it was, see ReplacingFile).
 void ipp_to_bis(Conversion& conversion, const RunPaths& paths, RunHost& host);
 // The same for Ruby.
 void ruby_to_bis(Conversion& conversion, const RunPaths& paths, RunHost& host);

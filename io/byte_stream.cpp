@@ -15,6 +15,13 @@ ByteReader ByteReader::open(const std::string& name) {
     return ByteReader(stream, name, true);
 }
 
+ByteReader ByteReader::open_regular(const std::string& name) {
+    std::FILE* stream = platform::open_regular_file(name);
+    if (stream == nullptr) throw FileError(FileFailure::cannot_open, name);
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    return ByteReader(stream, name, true);
+}
+
 ByteReader::ByteReader(std::FILE* stream, std::string name, bool owned)
     : stream_(stream), name_(std::move(name)), owned_(owned) {}
 
@@ -54,46 +61,40 @@ ByteWriter::ByteWriter(ByteWriter&& other) noexcept
     : stream_(std::exchange(other.stream_, nullptr)),
       name_(std::move(other.name_)),
       owned_(std::exchange(other.owned_, false)),
-      created_(other.created_) {}
+      file_(std::move(other.file_)) {}
 
-ByteWriter::~ByteWriter() {
-    if (owned_ && stream_ != nullptr) std::fclose(stream_);
-}
+ByteWriter::~ByteWriter() = default;
 
 void ByteWriter::open_named() {
-    std::error_code error;
-    created_ = !std::filesystem::exists(platform::to_fs_path(name_), error);
-    stream_ = platform::open_file(name_, "wb");
-    if (stream_ == nullptr) throw FileError(FileFailure::cannot_create, name_);
-    // The bytes come in whole blocks already: no second buffer in between.
-    std::setvbuf(stream_, nullptr, _IONBF, 0);
+    file_ = std::make_unique<ReplacingFile>(name_, FileRole::output, FileFailure::cannot_create,
+                                            FileFailure::unable_to_write);
 }
 
 void ByteWriter::write(std::string_view bytes) {
-    if (stream_ == nullptr && owned_) open_named();
+    if (owned_) {
+        if (!file_) open_named();
+        file_->write(bytes);
+        return;
+    }
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
         throw FileError(FileFailure::unable_to_write, name_);
 }
 
 void ByteWriter::close() {
-    if (stream_ == nullptr && owned_) open_named();
-    if (!owned_) {
-        if (stream_ != nullptr && std::fflush(stream_) != 0) throw FileError(FileFailure::unable_to_write, name_);
+    if (owned_) {
+        if (!file_) open_named();
+        file_->commit();
         return;
     }
-    if (std::fclose(std::exchange(stream_, nullptr)) != 0) throw FileError(FileFailure::unable_to_write, name_);
+    if (stream_ != nullptr && std::fflush(stream_) != 0) throw FileError(FileFailure::unable_to_write, name_);
 }
 
 void ByteWriter::discard() noexcept {
-    if (!owned_ || stream_ == nullptr) return;
-    platform::truncate_to_empty(stream_);
-    std::fclose(std::exchange(stream_, nullptr));
-    std::error_code error;
-    if (created_) std::filesystem::remove(platform::to_fs_path(name_), error);
+    if (file_) file_->abandon();
 }
 
 std::optional<platform::FileIdentity> ByteWriter::identity() const {
-    if (stream_ != nullptr) return platform::regular_file_identity(stream_);
+    if (!owned_ && stream_ != nullptr) return platform::regular_file_identity(stream_);
     return platform::regular_file_identity(name_);
 }
 

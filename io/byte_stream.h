@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "io/file_error.h"
+#include "io/replacing_file.h"
 #include "platform/platform.h"
 
 namespace zanver {
@@ -18,6 +20,9 @@ class ByteReader {
 public:
     // Opens a named file: "Cannot open file" when it cannot be opened.
     static ByteReader open(const std::string& name);
+    // Opens a named ordinary file only, never waiting on it: "Cannot open file" for a pipe,
+    // a device or a folder too.
+    static ByteReader open_regular(const std::string& name);
     // Reads an open stream (standard input, say), which stays open afterwards.
     ByteReader(std::FILE* stream, std::string name) : ByteReader(stream, std::move(name), false) {}
     ByteReader(ByteReader&& other) noexcept;
@@ -47,8 +52,10 @@ private:
 
 class ByteWriter {
 public:
-    // A named file, created or truncated only when the first bytes go out (or on close), so
-    // that a writer made before the source has been read touches nothing.
+    // A named file, replaced whole on close() as ReplacingFile replaces it (an ordinary
+    // file through a new file beside it and a rename; a pipe or device written directly).
+    // Nothing is opened before the first bytes go out (or close), so that a writer made
+    // before the source has been read touches nothing.
     static ByteWriter create(const std::string& name);
     // An open stream (standard output, say): flushed on close, but left open.
     ByteWriter(std::FILE* stream, std::string name);
@@ -62,10 +69,11 @@ public:
     // the bytes do not all go out.
     void write(std::string_view bytes);
     // Ends the writing; closing is part of it ("Unable to write to" when it fails). A named
-    // file never written to is created empty.
+    // file gets its new content only now; one never written to is created empty.
     void close();
-    // After a source failed part way: cuts what went to a named file back to nothing, and
-    // removes the file when this writer created it. An open stream keeps what it got.
+    // After a failure part way: a named file stays as it was (or absent), and what was
+    // written to it goes. An open stream or device keeps what it got. Destroying a writer
+    // that was not closed does the same.
     void discard() noexcept;
 
     const std::string& name() const noexcept { return name_; }
@@ -76,10 +84,10 @@ private:
     ByteWriter(std::FILE* stream, std::string name, bool owned);
     void open_named();
 
-    std::FILE* stream_;
+    std::FILE* stream_;  // an open stream handed over
     std::string name_;
-    bool owned_;
-    bool created_ = false;  // the named file did not exist before this writer opened it
+    bool owned_;  // a named file
+    std::unique_ptr<ReplacingFile> file_;
 };
 
 }  // namespace zanver

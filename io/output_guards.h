@@ -1,5 +1,5 @@
 #pragma once
-// What keeps a run from overwriting its own source, for the window and the console alike.
+// What keeps a run from overwriting its own source or its list, for the window and the console alike.
 #include <string>
 
 #include "io/byte_stream.h"
@@ -10,5 +10,11 @@ namespace zanver {
 // under whatever name: checked before the output is opened, so the source stays whole.
 void refuse_output_as_source(const ByteReader& source, const ByteWriter& output);
 void refuse_output_as_source(const ByteReader& source, const std::string& output_name);
+
+// "OUTPUT is the list in use; nothing written." when the output is the replacement list
+// file the run applies (`list_path`, empty for none), under whatever name: checked before
+// the output is opened, so the list stays whole.
+void refuse_output_as_list(const std::string& list_path, const ByteWriter& output);
+void refuse_output_as_list(const std::string& list_path, const std::string& output_name);
 
 }  // namespace zanver

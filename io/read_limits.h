@@ -13,4 +13,9 @@ struct ReadLimits {
     std::size_t line_bytes = std::size_t{64} << 20;      // 64 MiB in one line, its line break not counted
 };
 
+// How much the settings file or a list file may hold: far above any real one (a list of
+// thousands of entries is a few hundred KB). A larger file, or one that is no ordinary file
+// (a pipe, a device), is not read: "Cannot open file".
+constexpr std::uint64_t kept_file_limit = std::uint64_t{64} << 20;  // 64 MiB
+
 }  // namespace zanver

@@ -64,12 +64,15 @@ RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output
         } else {
             counts = convert_blocks(dialect, lines, sink, header_template(), list, host);
         }
-    } catch (const FileError& error) {
-        if (error.failure() == FileFailure::cannot_open || error.failure() == FileFailure::too_big) output.discard();
+    } catch (const FileError&) {
+        output.discard();
         throw;
+    } catch (const LineGrowsTooLong& error) {
+        output.discard();
+        throw FileError(FileFailure::line_grows, source.name(), error.source_line());
     } catch (const std::bad_alloc&) {
         output.discard();
-        throw FileError(FileFailure::too_big, source.name());
+        throw FileError(FileFailure::out_of_memory, source.name());
     }
     sink.finish();
     return counts;

@@ -13,8 +13,9 @@ namespace zanver {
 // A whole conversion from a reader into a writer, block by block. Refused before anything
 // is read when the output is the source itself. The writer opens its file only when the
 // first block of output is full or the run has ended, so a source that fails at once
-// leaves the output untouched. A source that fails part way ("Cannot open file", or too
-// big) leaves no partial output: what was written is cut back (see ByteWriter::discard).
+// leaves the output untouched. Any failure part way (the source failing or too big, a
+// line the list grows past its limit, no memory, the output's disk full) leaves a named
+// output as it was: its new bytes are abandoned (see ByteWriter::discard).
 // A `watcher` sees every output line as it is written, with its source line.
 RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
                          RunHost& host, LineSink* watcher = nullptr);

@@ -6,59 +6,55 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "io/output_guards.h"
 #include "io/read_limits.h"
+#include "io/replacing_file.h"
 #include "platform/platform.h"
 
 namespace zanver {
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// Writes everything or reports false; closing is part of the write.
-bool write_all(FilePtr file, std::string_view bytes) {
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return false;
-    return std::fclose(file.release()) == 0;
-}
-
-}  // namespace
-
 std::string read_file_bytes(const std::string& name) {
-    FilePtr file(platform::open_file(name, "rb"));
-    if (!file) throw FileError(FileFailure::cannot_open, name);
-    std::error_code error;
-    const auto expected = std::filesystem::file_size(platform::to_fs_path(name), error);
-    // Read straight into the result, in one go when the size is known; a file that grew
-    // meanwhile is read on to its end.
-    std::string bytes;
-    std::size_t have = 0;
-    std::size_t want = error ? std::size_t{65536} : static_cast<std::size_t>(expected) + 1;
-    for (;;) {
-        bytes.resize(have + want);
-        const std::size_t got = std::fread(bytes.data() + have, 1, want, file.get());
-        have += got;
-        if (got < want) break;
-        want = std::max<std::size_t>(65536, have);
+    ByteReader reader = ByteReader::open_regular(name);
+    const std::optional<std::uint64_t> expected = reader.size_hint();
+    if (!expected || *expected > kept_file_limit) throw FileError(FileFailure::cannot_open, name);
+    try {
+        // Read straight into the result, in one go; a file that grew meanwhile is read on
+        // to its end, within the limit.
+        std::string bytes;
+        std::size_t have = 0;
+        std::size_t want = static_cast<std::size_t>(*expected) + 1;
+        for (;;) {
+            bytes.resize(have + want);
+            const std::size_t got = reader.read(bytes.data() + have, want);
+            have += got;
+            if (have > kept_file_limit) throw FileError(FileFailure::cannot_open, name);
+            if (got < want) break;
+            want = std::max<std::size_t>(65536, have);
+        }
+        bytes.resize(have);
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        throw FileError(FileFailure::out_of_memory, name);
     }
-    bytes.resize(have);
-    if (std::ferror(file.get())) throw FileError(FileFailure::cannot_open, name);
-    return bytes;
 }
 
 void read_text_file(TextBuffer& buffer, const std::string& name) {
-    ByteReader reader = ByteReader::open(name);
-    read_text_file(buffer, reader);
+    ByteReader reader = ByteReader::open_regular(name);
+    const std::optional<std::uint64_t> expected = reader.size_hint();
+    if (!expected || *expected > kept_file_limit) throw FileError(FileFailure::cannot_open, name);
+    try {
+        read_text_file(buffer, reader, ReadLimits{kept_file_limit, static_cast<std::size_t>(kept_file_limit)});
+    } catch (const FileError& error) {
+        if (error.failure() == FileFailure::too_big) throw FileError(FileFailure::cannot_open, name);
+        throw;
+    }
 }
 
-void read_text_file(TextBuffer& buffer, ByteReader& reader) {
-    const ReadLimits limits;
+void read_text_file(TextBuffer& buffer, ByteReader& reader, const ReadLimits& limits) {
     std::error_code error;
     const auto expected = std::filesystem::file_size(platform::to_fs_path(reader.name()), error);
     try {
@@ -81,13 +77,12 @@ void read_text_file(TextBuffer& buffer, ByteReader& reader) {
         splitter.finish();
         buffer = std::move(fresh);
     } catch (const std::bad_alloc&) {
-        throw FileError(FileFailure::too_big, reader.name());
+        throw FileError(FileFailure::out_of_memory, reader.name());
     }
 }
 
 void write_text_file(const std::string& name, const TextBuffer& buffer) {
-    FilePtr file(platform::open_file(name, "wb"));
-    if (!file) throw FileError(FileFailure::cannot_create, name);
+    ReplacingFile file(name, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
     // Lines go out in blocks of 256 KB, so a large output is never copied whole and the
     // block stays in the cache.
     std::string block;
@@ -98,12 +93,12 @@ void write_text_file(const std::string& name, const TextBuffer& buffer) {
         block.append(buffer.line(i));
         block.append("\r\n");
         if (block.size() >= block_size) {
-            if (std::fwrite(block.data(), 1, block.size(), file.get()) != block.size())
-                throw FileError(FileFailure::unable_to_write, name);
+            file.write(block);
             block.clear();
         }
     }
-    if (!write_all(std::move(file), block)) throw FileError(FileFailure::unable_to_write, name);
+    file.write(block);
+    file.commit();
 }
 
 void load_spisok(ReplacementList& list, const std::string& path) {

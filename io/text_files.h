@@ -3,23 +3,28 @@
 #include <string>
 #include <string_view>
 
-#include "io/byte_stream.h"
-#include "io/file_error.h"
 #include "core/replacement_list.h"
 #include "core/text_buffer.h"
+#include "io/byte_stream.h"
+#include "io/file_error.h"
+#include "io/read_limits.h"
 
 namespace zanver {
 
-// The file's bytes; "Cannot open file" when it cannot be read (also for a folder).
+// The bytes of a kept file (the settings file); "Cannot open file" when it cannot be read,
+// when it is no ordinary file (a folder, a pipe, a device: never waited on) or when it
+// holds more than kept_file_limit (read_limits.h).
 std::string read_file_bytes(const std::string& name);
 
-// Reads a file into a text buffer, replacing its content; the buffer is left as it was
-// when reading fails. Past the read limits (read_limits.h), or when the text does not fit in
-// memory, the file is "too big".
+// Reads a kept file (a list) into a text buffer, replacing its content, with the same
+// rules as read_file_bytes; the buffer is left as it was when reading fails.
 void read_text_file(TextBuffer& buffer, const std::string& name);
-void read_text_file(TextBuffer& buffer, ByteReader& reader);
+// Reads a stream (a source) into a text buffer, replacing its content; the buffer is left
+// as it was when reading fails. Past the read limits the file is "too big"; a text that does
+// not fit in memory gives "Not enough memory".
+void read_text_file(TextBuffer& buffer, ByteReader& reader, const ReadLimits& limits = ReadLimits{});
 
-// Writes the lines, each followed by CR LF, straight into the file.
+// Writes the lines, each followed by CR LF, replacing the file whole (see ReplacingFile).
 void write_text_file(const std::string& name, const TextBuffer& buffer);
 
 // Empties the list, then fills it from the list file `path` (the full path, as the

@@ -80,13 +80,29 @@ std::optional<std::uint64_t> regular_file_size(std::FILE* file);
 
 // Cuts the file behind an open stream back to no bytes; false when that cannot be done.
 bool truncate_to_empty(std::FILE* file);
+// Sets the length of the file behind an open stream (flushed first).
+bool truncate_to(std::FILE* file, std::uint64_t size);
 // Whether this user may write the existing file (a read-only file is refused even where
-// the folder would allow replacing it).
+// the folder would allow replacing it). The file's own permission bits decide too, so a
+// read-only file is refused also to an administrator (root) whom the system would let
+// write it.
 bool may_write(const std::filesystem::path& file);
 
-// Gives a new file the owner and group of `like`; false when the system does not let this
-// user do so (and the file keeps this user's).
-bool take_owner(std::FILE* file, const std::filesystem::path& like);
+// Opens an existing ordinary file for reading, without waiting on anything: a pipe, a
+// device or a folder is not opened (none comes back, as for a missing file).
+std::FILE* open_regular_file(const std::string& name);
+
+// Creates a file that must not exist yet, for writing, with the permissions a new file
+// gets; none when it exists already (`already_exists` set) or cannot be created.
+std::FILE* create_new_file(const std::string& name, bool& already_exists);
+
+// Renames `from` over `to`, replacing `to` in one step where it exists (on Windows written
+// through to the disk before it returns).
+bool rename_over(const std::string& from, const std::string& to);
+
+// Gives a new file the permissions, owner and group of `like` (changing only what differs);
+// false when the system does not let this user do so.
+bool take_mode_and_owner(std::FILE* file, const std::filesystem::path& like);
 
 // Sets aside room on disk for `size` bytes from the start of the file, so that writing them
 // cannot run out of space part way; false when the disk (or the file size limit) has no room.

@@ -73,18 +73,61 @@ std::optional<std::uint64_t> regular_file_size(std::FILE* file) {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-bool truncate_to_empty(std::FILE* file) { return std::fflush(file) == 0 && ftruncate(fileno(file), 0) == 0; }
+bool truncate_to_empty(std::FILE* file) { return truncate_to(file, 0); }
+
+bool truncate_to(std::FILE* file, std::uint64_t size) {
+    return std::fflush(file) == 0 && ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
+}
+
 bool may_write(const std::filesystem::path& file) {
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) return false;
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
     return access(file.c_str(), W_OK) == 0;
 }
 
-bool take_owner(std::FILE* file, const std::filesystem::path& like) {
+std::FILE* open_regular_file(const std::string& name) {
+    // Not blocking, so a pipe with no writer does not hold the program before it is looked at.
+    const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) return nullptr;
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(descriptor);
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags >= 0) fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = fdopen(descriptor, "rb");
+    if (file == nullptr) close(descriptor);
+    return file;
+}
+
+std::FILE* create_new_file(const std::string& name, bool& already_exists) {
+    const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    already_exists = descriptor < 0 && errno == EEXIST;
+    if (descriptor < 0) return nullptr;
+    std::FILE* file = fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        close(descriptor);
+        unlink(name.c_str());
+    }
+    return file;
+}
+
+bool rename_over(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+
+bool take_mode_and_owner(std::FILE* file, const std::filesystem::path& like) {
     struct stat wanted {};
     struct stat have {};
     const int descriptor = fileno(file);
     if (stat(like.c_str(), &wanted) != 0 || fstat(descriptor, &have) != 0) return false;
-    if (wanted.st_uid == have.st_uid && wanted.st_gid == have.st_gid) return true;
-    return fchown(descriptor, wanted.st_uid, wanted.st_gid) == 0;
+    // The owner first: changing it may clear the set-user and set-group bits.
+    if ((wanted.st_uid != have.st_uid || wanted.st_gid != have.st_gid) &&
+        fchown(descriptor, wanted.st_uid, wanted.st_gid) != 0)
+        return false;
+    const mode_t mode = wanted.st_mode & 07777;
+    return (have.st_mode & 07777) == mode || fchmod(descriptor, mode) == 0;
 }
 
 bool reserve_space(std::FILE* file, std::size_t size) {

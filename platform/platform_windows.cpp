@@ -1,11 +1,13 @@
-#include "platform/platform.h"
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <system_error>
 
 #include "core/text_ops.h"
-#include <io.h>
-#include <windows.h>
+#include "platform/platform.h"
 
 namespace zanver::platform {
 
@@ -101,16 +103,52 @@ std::optional<std::uint64_t> regular_file_size(std::FILE* file) {
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-bool truncate_to_empty(std::FILE* file) {
-    return std::fflush(file) == 0 && _chsize_s(_fileno(file), 0) == 0;
+bool truncate_to_empty(std::FILE* file) { return truncate_to(file, 0); }
+
+bool truncate_to(std::FILE* file, std::uint64_t size) {
+    return std::fflush(file) == 0 && _chsize_s(_fileno(file), static_cast<__int64>(size)) == 0;
+}
+
+std::FILE* open_regular_file(const std::string& name) {
+    std::FILE* file = open_file(name, "rb");
+    if (file != nullptr && !regular_file_identity(file)) {
+        std::fclose(file);
+        errno = EINVAL;
+        return nullptr;
+    }
+    return file;
+}
+
+std::FILE* create_new_file(const std::string& name, bool& already_exists) {
+    already_exists = false;
+    if (is_device_name(name)) return nullptr;
+    const int descriptor = _wopen(to_fs_path(name).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                                  _S_IREAD | _S_IWRITE);
+    if (descriptor < 0) {
+        already_exists = errno == EEXIST;
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        _close(descriptor);
+        _wunlink(to_fs_path(name).c_str());
+    }
+    return file;
+}
+
+bool rename_over(const std::string& from, const std::string& to) {
+    return MoveFileExW(to_fs_path(from).c_str(), to_fs_path(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 bool may_write(const std::filesystem::path& file) {
     const DWORD attributes = GetFileAttributesW(file.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
-bool take_owner(std::FILE* file, const std::filesystem::path& like) {
+bool take_mode_and_owner(std::FILE* file, const std::filesystem::path& like) {
     (void)file;
+    // Only the read-only attribute is kept on Windows, and an output to replace is never
+    // read-only; there is no owner to keep.
     (void)like;
     return true;
 }

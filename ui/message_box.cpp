@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "io/quoted_name.h"
 #include "ui/engine_path.h"
 
 namespace zanver::ui {
@@ -55,7 +56,7 @@ void MessageBox::error(QWidget* parent, const QString& message) {
 void MessageBox::error(QWidget* parent, const FileError& failure) {
     // File names come back from the engine in its own encoding (UTF-8 on Windows).
     QString message = QString::fromUtf8(failure.message_template());
-    message.replace(QStringLiteral("%s"), from_engine_path(failure.file_name()));
+    message.replace(QStringLiteral("%s"), from_engine_path(quoted_name(failure.file_name())));
     error(parent, message);
 }
 

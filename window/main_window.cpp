@@ -111,7 +111,7 @@ std::string Tzanver_main::list_path(Dialect dialect) const {
 
 void Tzanver_main::run_conversion(Dialect dialect) {
     // The paths as they stand when the run starts; the fields stay usable meanwhile.
-    const RunPaths paths{state_.source_path, state_.ssl_path};
+    const RunPaths paths{state_.source_path, state_.ssl_path, list_path(dialect)};
     struct Running {
         bool& flag;
         explicit Running(bool& f) : flag(f) { flag = true; }

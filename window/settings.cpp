@@ -1,13 +1,14 @@
 #include "window/settings.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "common/settings_form.h"
 #include "io/file_error.h"
+#include "io/safe_save.h"
 #include "io/text_files.h"
 #include "platform/platform.h"
-#include "common/settings_form.h"
-#include "io/safe_save.h"
 
 namespace zanver::window {
 
@@ -64,10 +65,13 @@ void write_paths(const std::string& program_folder, const StoredPaths& paths) {
         // A file that is there but cannot be read is not overwritten: its other settings would be lost.
         if (exists(file)) throw FileError(FileFailure::unable_to_write, file);
     }
-    const std::string text = profile::write_values(
+    const std::optional<std::string> text = profile::write_values(
         old_text, section,
         {{"WorkPath", paths.work_path}, {"SourceFile", paths.source_path}, {"DestFile", paths.ssl_path}});
-    replace_file_bytes(file, text, FileFailure::unable_to_write);
+    // A path holding a line break would end its line and could forge another setting: the
+    // write is refused and the file keeps what it had.
+    if (!text) throw FileError(FileFailure::unable_to_write, file);
+    replace_file_bytes(file, *text, FileFailure::unable_to_write);
 }
 
 }  // namespace zanver::window

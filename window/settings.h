@@ -28,8 +28,9 @@ StoredPaths read_paths(const std::string& program_folder);
 
 // `save_paths`: writes all three keys together, keeping everything else the file holds.
 // Saved safely (see replace_file_bytes): a failure leaves the old file whole, a read-only
-// file is refused, and a file that is there but cannot be read is not overwritten; raises
-// FileError "Unable to write to" with the file's full path.
+// file is refused, a file that is there but cannot be read is not overwritten, and a path
+// holding a line break is refused (it would forge a line of its own: the file keeps what
+// it had); raises FileError "Unable to write to" with the file's full path.
 void write_paths(const std::string& program_folder, const StoredPaths& paths);
 
 }  // namespace zanver::window

@@ -50,15 +50,6 @@ std::string many_line_source(std::size_t lines) {
     return source;
 }
 
-// Its output in full, as an uncapped run writes it.
-std::string many_line_output(std::size_t lines) {
-    std::string output = crlf_lines({R"(#include "..\headers\define.h")", R"(#include "..\headers\updatmap.h")",
-                                     R"(#include "..\headers\command.h")", "", "/*", "*/", "", "// export variable",
-                                     "", "function f;"});
-    for (std::size_t i = 0; i < lines; ++i) output += "  say(\"line " + std::to_string(i) + "\");\r\n";
-    return output;
-}
-
 constexpr std::size_t big_lines = 8000;  // about 200 KB of output
 constexpr std::size_t small_lines = 80;  // about 2 KB: fits the write buffer, so it fails on closing
 
@@ -87,18 +78,6 @@ void old_output(const Sandbox& box, const std::string& name) { box.write(name, "
 void folder_holding_a_file(const Sandbox& box, const fs::path& folder) {
     fs::create_directory(box.at(folder));
     box.write(box.at(folder) / "inside.txt", "inside\r\n");
-}
-
-// Part of the output reached the disk before the cap stopped it; nothing else did.
-std::function<void(const Sandbox&)> partial_output(const std::string& name, std::size_t lines, std::size_t cap) {
-    return [=](const Sandbox& box) {
-        const std::string written = box.read(name);
-        const std::string whole = many_line_output(lines);
-        EXPECT_GT(written.size(), 0u) << "nothing reached the output";
-        EXPECT_LE(written.size(), cap);
-        EXPECT_LT(written.size(), whole.size());
-        EXPECT_EQ(written, whole.substr(0, written.size()));
-    };
 }
 
 const std::vector<FailureCase>& failure_cases() {
@@ -199,10 +178,8 @@ const std::vector<FailureCase>& failure_cases() {
          "Unable to write to big.ipp.ssl.",
          1,
          {"big.ipp", "{program}ippmain.txt"},
-         {},
-         64 << 10,
-         partial_output("big.ipp.ssl", big_lines, 64 << 10),
-         {"big.ipp.ssl"}},
+         {"big.ipp.ssl"},
+         64 << 10},
         {"write fails on closing: a small output over a smaller cap, over an old output",
          [](const Sandbox& box) {
              box.write("small.ipp", many_line_source(small_lines));
@@ -211,23 +188,19 @@ const std::vector<FailureCase>& failure_cases() {
          {"--ipp", "-o", "small.ssl", "small.ipp"},
          "Unable to write to small.ssl.",
          1,
-         {"small.ipp", "{program}ippmain.txt"},
+         {"small.ipp", "{program}ippmain.txt", "small.ssl"},
          {},
-         1 << 10,
-         partial_output("small.ssl", small_lines, 1 << 10)},
+         1 << 10},
         {"write fails part way for one source, the next still converts",
          [](const Sandbox& box) { box.write("big.ipp", many_line_source(big_lines)); },
          {"--ipp", "big.ipp", "demo.ipp"},
          "Unable to write to big.ipp.ssl.",
          1,
          {"{program}ippmain.txt"},
-         {},
+         {"big.ipp.ssl"},
          64 << 10,
-         [](const Sandbox& box) {
-             partial_output("big.ipp.ssl", big_lines, 64 << 10)(box);
-             EXPECT_EQ(box.read("demo.ipp.ssl"), ipp_expected());
-         },
-         {"big.ipp.ssl", "demo.ipp.ssl"}},
+         [](const Sandbox& box) { EXPECT_EQ(box.read("demo.ipp.ssl"), ipp_expected()); },
+         {"demo.ipp.ssl"}},
     };
     return cases;
 }

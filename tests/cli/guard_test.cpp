@@ -146,8 +146,8 @@ TEST(Guard, FullDeviceAsOutputIsUnableToWrite) {
 }
 
 // A source that fails part way, after output has gone to the file already (here a line far
-// past the limit after 600 KB of lines), leaves no partial output: an old output is cut
-// back to nothing, and a new one does not stay.
+// past the limit after 600 KB of lines), leaves no partial output: an old output stays as it
+// was, a new one does not stay, and nothing is left beside it.
 TEST(Guard, SourceFailingPartWayLeavesNoPartialOutput) {
     for (const bool old_output : {true, false}) {
         SCOPED_TRACE(old_output ? "over an old output" : "no output before");
@@ -163,9 +163,10 @@ TEST(Guard, SourceFailingPartWayLeavesNoPartialOutput) {
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.err, "zanverc: big.ipp" + too_big + "\n");
         if (old_output)
-            EXPECT_EQ(box.read("big.ipp.ssl"), "");
+            EXPECT_EQ(box.read("big.ipp.ssl"), "old output\r\n");
         else
             EXPECT_FALSE(box.exists("big.ipp.ssl"));
+        EXPECT_EQ(box.work_files().size(), old_output ? 2u : 1u);
     }
 }
 

@@ -1,11 +1,12 @@
 // The INI form of the settings file, on its bytes: what the Windows profile functions read
 // and how a write keeps everything else in place.
+#include "common/settings_form.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
-
-#include "common/settings_form.h"
 
 namespace {
 
@@ -76,6 +77,31 @@ TEST(ProfileWrite, KeepsEverythingElseInPlaceAndAddsNewKeysAtTheEndOfTheirSectio
 TEST(ProfileWrite, PutsAMissingSectionAtTheEndOfTheFile) {
     EXPECT_EQ(profile::write_values("[Window]\r\nLeft=10", "Paths", {{"WorkPath", "w"}}),
               "[Window]\r\nLeft=10\r\n[Paths]\r\nWorkPath=w\r\n");
+}
+
+// A value holding a line end would end its key's line and could start another key: no
+// text is made at all, so the caller keeps the old file. Every other value stays on its
+// own key's line, and reading the text back finds no key that was not written.
+TEST(ProfileWrite, AValueCanNeverBecomeALineOrKeyOfItsOwn) {
+    const std::string old_text = "[Paths]\r\nWorkPath=w\r\nSourceFile=s\r\nDestFile=d\r\n";
+    for (const char* forged : {"nofile.ipp\nDestFile=victim.txt", "a\rDestFile=victim.txt", "a\r\n[Other]"}) {
+        SCOPED_TRACE(forged);
+        EXPECT_FALSE(profile::can_store(forged));
+        EXPECT_EQ(
+            profile::write_values(old_text, "Paths", {{"WorkPath", "w"}, {"SourceFile", forged}, {"DestFile", "d"}}),
+            std::nullopt);
+    }
+    for (const char* value :
+         {"x DestFile=victim.txt", "DestFile=victim.txt", "[Paths]", ";x", "=", "a\tb", "\x01\x7F"}) {
+        SCOPED_TRACE(value);
+        EXPECT_TRUE(profile::can_store(value));
+        const auto text =
+            profile::write_values(old_text, "Paths", {{"WorkPath", value}, {"SourceFile", "s"}, {"DestFile", "d"}});
+        ASSERT_TRUE(text);
+        EXPECT_EQ(profile::read_value(*text, "Paths", "WorkPath"), value);
+        EXPECT_EQ(profile::read_value(*text, "Paths", "DestFile"), "d");
+        EXPECT_EQ(std::count(text->begin(), text->end(), '\n'), 4);  // the heading and three keys
+    }
 }
 
 }  // namespace

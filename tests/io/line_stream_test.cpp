@@ -212,7 +212,8 @@ private:
 };
 
 // A source whose reading fails part way, after blocks of output went out already, leaves
-// no partial output: an old output is cut back to nothing, a new one does not stay.
+// no partial output: an old output stays byte for byte as it was, a new one does not stay,
+// and nothing else is left beside it.
 TEST(RunFrame, SourceFailingPartWayLeavesNoPartialOutput) {
     std::string source = "p\r\nVar\r\nfunction f;\r\n";
     while (source.size() < 4 * BlockLineSource::block_size) source += "  display_msg('a line of text');\r\n";
@@ -231,12 +232,81 @@ TEST(RunFrame, SourceFailingPartWayLeavesNoPartialOutput) {
         }
         std::fclose(stream);
         if (old_output)
-            EXPECT_EQ(test::read_bytes(output), "");
+            EXPECT_EQ(test::read_bytes(output), "old output\r\n");
         else
             EXPECT_FALSE(std::filesystem::exists(output));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), old_output ? 1 : 0);
     }
 }
 #endif
+
+// Forty entries that each double "a": the line would grow to a thousand billion bytes.
+// The run stops once it passes the limit, in bounded memory, naming the source line, and
+// the old output stays.
+TEST(RunFrame, AListThatGrowsALinePastTheLimitStopsTheRunNamingTheLine) {
+    test::TempFolder folder;
+    const std::string source = folder.file("one_a.ipp");
+    test::write_bytes(source, "p\r\nVar\r\nfunction f;\r\nbegin\r\n  b;\r\n  a;\r\nend\r\n");
+    const std::string output = folder.file("out.ssl");
+    test::write_bytes(output, "old output\r\n");
+    const std::vector<Entry> doubling(40, Entry{"a", "aa"});
+    const std::string message = "one_a.ipp: the replacement list grows line 6 past the limit of 64 MiB for one line";
+    Conversion conversion;
+    conversion.Spisok_main.assign(doubling);
+    QuietHost host(false);
+    {
+        ByteReader reader = ByteReader::open(source);
+        ByteWriter writer = ByteWriter::create(output);
+        try {
+            convert_stream(Dialect::ipp, reader, writer, conversion.Spisok_main, host);
+            FAIL() << "the run went on";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.failure(), FileFailure::line_grows);
+            EXPECT_EQ(error.line(), 6u);
+            EXPECT_EQ(std::string(error.what()), folder.file("") + message);
+        }
+    }
+    try {
+        convert(Dialect::ipp, conversion, {source, output}, host);
+        FAIL() << "the window's run went on";
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()), folder.file("") + message);
+    }
+    EXPECT_EQ(test::read_bytes(output), "old output\r\n");
+}
+
+// The output may not be the list in use, under any of its names.
+TEST(RunFrame, TheListInUseIsRefusedAsOutputUnderAnyName) {
+    test::TempFolder folder;
+    const std::string list = folder.file("ippmain.txt");
+    test::write_bytes(list, "a\tb\r\n");
+    const std::string source = folder.file("door.ipp");
+    test::write_bytes(source, "p\r\nVar\r\n");
+    std::filesystem::create_hard_link(list, folder.path() / "hard.txt");
+    std::vector<std::string> names{list, folder.file("hard.txt"), folder.file("./ippmain.txt")};
+#ifndef _WIN32
+    std::filesystem::create_symlink("ippmain.txt", folder.path() / "soft.txt");
+    names.push_back(folder.file("soft.txt"));
+#endif
+    Conversion conversion;
+    QuietHost host(false);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        try {
+            convert(Dialect::ipp, conversion, {source, name, list}, host);
+            FAIL() << "the list was written";
+        } catch (const FileError& error) {
+            EXPECT_EQ(std::string(error.what()), name + " is the list in use; nothing written.");
+        }
+        ByteWriter writer = ByteWriter::create(name);
+        EXPECT_THROW(refuse_output_as_list(list, writer), FileError);
+        refuse_output_as_list("", writer);
+    }
+    EXPECT_EQ(test::read_bytes(list), "a\tb\r\n");
+    // Another file is written as ever.
+    convert(Dialect::ipp, conversion, {source, folder.file("door.ssl"), list}, host);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "door.ssl"));
+}
 
 #ifndef _WIN32
 // An output stream open on the source file itself (as "-o - a.ipp >> a.ipp" makes it) is

@@ -104,7 +104,7 @@ struct WindowFailure {
     const char* message;       // the error box's text
     bool went_busy;            // the run started, so it must have gone idle again
     std::size_t file_size_limit = 0;  // a cap on every file written during the click; 0 for none
-    const char* part_written = nullptr;  // the output the click may leave partly written
+    const char* part_written = nullptr;  // the output whose writing fails part way: it stays as it was
     QByteArray whole = {};               // what that output would hold without the cap
 };
 
@@ -210,6 +210,7 @@ TEST_P(FailureTable, ShowsOneErrorBoxLeavesTheWindowIdleAndLosesNothing) {
     }
     const std::string program_before = snapshot(at.program);
     const std::string work_before = snapshot(at.work, written);
+    const QByteArray output_before = written.isEmpty() ? QByteArray() : read_bytes(work_file(written));
 
     QSignalSpy started(window.get(), &Tzanver_main::runStarted);
     QSignalSpy finished(window.get(), &Tzanver_main::runFinished);
@@ -250,11 +251,8 @@ TEST_P(FailureTable, ShowsOneErrorBoxLeavesTheWindowIdleAndLosesNothing) {
     EXPECT_EQ(snapshot(at.program), program_before) << "the settings file or a list changed";
     EXPECT_EQ(snapshot(at.work, written), work_before) << "a source or an output changed";
     if (!written.isEmpty()) {
-        // Only the part that fitted under the cap reached the output, as the run made it.
-        const QByteArray part_written = read_bytes(work_file(written));
-        EXPECT_GT(part_written.size(), 0) << "nothing reached the output";
-        EXPECT_LE(static_cast<std::size_t>(part_written.size()), row.file_size_limit);
-        EXPECT_TRUE(row.whole.startsWith(part_written)) << "not the start of the whole output";
+        // Nothing of the new output reached it: an old output is as it was, a new one absent.
+        EXPECT_EQ(read_bytes(work_file(written)), output_before) << "the output changed";
     }
 }
 

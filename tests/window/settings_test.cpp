@@ -11,8 +11,10 @@
 #include "window/settings.h"
 
 #ifndef _WIN32
-#include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #endif
 
 namespace zanver::window {
@@ -112,6 +114,35 @@ TEST_F(Settings, AnUnreadableFileIsNotOverwritten) {
     EXPECT_TRUE(std::filesystem::is_directory(file() / "inside"));
     EXPECT_EQ(read_paths(folder()).source_path, "ERROR");
 }
+
+// A path holding a line break would forge a line of its own ("DestFile=victim.txt"): the
+// write is refused as a failed write is, and the file keeps what it had.
+TEST_F(Settings, APathWithALineBreakIsRefusedAndNoKeyIsForged) {
+    const std::string old_bytes = "[Paths]\r\nWorkPath=w\r\nSourceFile=s\r\nDestFile=d\r\n";
+    test::write_bytes(file(), old_bytes);
+    for (const char* forged : {"nofile.ipp\nDestFile=victim.txt", "nofile.ipp\rDestFile=victim.txt"}) {
+        SCOPED_TRACE(forged);
+        try {
+            write_paths(folder(), {"w", forged, "d"});
+            ADD_FAILURE() << "a line break was written";
+        } catch (const FileError& failure) {
+            EXPECT_EQ(failure.failure(), FileFailure::unable_to_write);
+            EXPECT_EQ(failure.file_name(), folder() + "zanver.ini");
+        }
+        EXPECT_EQ(test::read_bytes(file()), old_bytes);
+        EXPECT_EQ(read_paths(folder()), (StoredPaths{"w", "s", "d"}));
+    }
+}
+
+#ifndef _WIN32
+// A pipe as the settings file is not waited on: it holds no keys, and is not replaced.
+TEST_F(Settings, APipeAsTheSettingsFileIsNeitherWaitedOnNorReplaced) {
+    ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+    EXPECT_EQ(read_paths(folder()), (StoredPaths{"ERROR", "ERROR", "ERROR"}));
+    EXPECT_THROW(write_paths(folder(), {"w", "s", "d"}), FileError);
+    EXPECT_TRUE(std::filesystem::is_fifo(file()));
+}
+#endif
 
 }  // namespace
 }  // namespace zanver::window

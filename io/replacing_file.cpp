@@ -1,0 +1,218 @@
+#include "io/replacing_file.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <system_error>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace zanver {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Symbolic links deeper than this are taken as a loop.
+constexpr int max_link_depth = 40;
+
+// The file a name leads to once every symbolic link in its last part is followed; the
+// name itself when it is no link. A link that leads nowhere gives the file it would create.
+fs::path real_file(fs::path file) {
+    std::error_code error;
+    for (int depth = 0; depth < max_link_depth; ++depth) {
+        if (!fs::is_symlink(fs::symlink_status(file, error))) return file;
+        fs::path target = fs::read_symlink(file, error);
+        if (error) return file;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file;
+}
+
+constexpr std::string_view temp_marker = ".zanver-tmp-";
+constexpr std::size_t random_letters = 6;
+// The real name's part in the new file's name, so that the new name stays within the
+// length a folder entry may have.
+constexpr std::size_t kept_name_bytes = 200;
+
+std::string random_suffix() {
+    static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 engine(
+        std::random_device{}() ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string suffix(random_letters, 'x');
+    for (char& c : suffix) c = alphabet[pick(engine)];
+    return suffix;
+}
+
+// ".NAME.zanver-tmp-" with NAME cut (never inside a UTF-8 character) to its first 200 bytes.
+std::string temp_prefix(const fs::path& target) {
+    std::string base = platform::from_fs_path(target.filename());
+    if (base.size() > kept_name_bytes) {
+        std::size_t cut = kept_name_bytes;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+        base.resize(cut);
+    }
+    return "." + base + std::string(temp_marker);
+}
+
+bool close_checked(std::FILE*& file) {
+    const bool closed = std::fclose(file) == 0;
+    file = nullptr;
+    return closed;
+}
+
+}  // namespace
+
+ReplacingFile::ReplacingFile(const std::string& name, FileRole role, FileFailure open_failure,
+                             FileFailure write_failure)
+    : name_(name), role_(role), write_failure_(write_failure), target_(real_file(platform::to_fs_path(name))) {
+    std::error_code error;
+    const fs::file_status status = fs::status(target_, error);
+    target_existed_ = fs::exists(status);
+    if (target_existed_ && !fs::is_regular_file(status)) {
+        if (role_ == FileRole::kept || fs::is_directory(status)) throw FileError(open_failure, name_);
+        // A pipe or a device takes the bytes as they come.
+        file_ = platform::open_file(platform::from_fs_path(target_), "wb");
+        if (file_ == nullptr) throw FileError(open_failure, name_);
+        way_ = Way::direct;
+        std::setvbuf(file_, nullptr, _IONBF, 0);
+        return;
+    }
+    if (target_existed_ && !platform::may_write(target_)) throw FileError(open_failure, name_);
+    if (!target_existed_ || fs::hard_link_count(target_, error) == 1) open_beside(target_existed_);
+    if (file_ == nullptr) {
+        // The folder takes no new file: where there is no file yet there can be none.
+        if (!target_existed_) throw FileError(open_failure, name_);
+        open_in_place(target_existed_);
+        if (file_ == nullptr) throw FileError(open_failure, name_);
+    }
+    // The bytes come in whole blocks already: no second buffer in between.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+}
+
+ReplacingFile::~ReplacingFile() { abandon(); }
+
+void ReplacingFile::open_beside(bool exists) {
+    const fs::path folder = target_.parent_path();
+    const std::string prefix = temp_prefix(target_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = platform::from_fs_path(folder / platform::to_fs_path(prefix + random_suffix()));
+        bool taken = false;
+        file_ = platform::create_new_file(name, taken);
+        if (file_ != nullptr) {
+            temp_name_ = name;
+            way_ = Way::beside;
+            break;
+        }
+        if (!taken) return;
+    }
+    if (file_ == nullptr || !exists) return;
+    // The new file takes the old one's permissions and owner; where that cannot be, the
+    // old file is written in place so it keeps them.
+    if (!platform::take_mode_and_owner(file_, target_)) {
+        std::error_code error;
+        std::fclose(file_);
+        file_ = nullptr;
+        fs::remove(platform::to_fs_path(temp_name_), error);
+        temp_name_.clear();
+        way_ = Way::direct;
+    }
+}
+
+void ReplacingFile::open_in_place(bool exists) {
+    // The real file must take the bytes later; the new ones wait in an unnamed file of the
+    // system's, which goes away by itself however the program ends.
+    std::FILE* probe = platform::open_file(platform::from_fs_path(target_), exists ? "r+b" : "wb");
+    if (probe == nullptr) return;
+    std::fclose(probe);
+    file_ = std::tmpfile();
+    way_ = Way::in_place;
+}
+
+void ReplacingFile::fail() const { throw FileError(write_failure_, name_); }
+
+void ReplacingFile::write(std::string_view bytes) {
+    if (done_ || file_ == nullptr) fail();
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail();
+    written_ += bytes.size();
+}
+
+bool ReplacingFile::copy_in_place(std::FILE* from, std::uint64_t size, bool exists) {
+    const std::string target = platform::from_fs_path(target_);
+    std::FILE* out = platform::open_file(target, exists ? "r+b" : "wb");
+    if (out == nullptr) return false;
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    // Room first: a full disk is met before any old byte is overwritten.
+    bool ok = size <= SIZE_MAX && platform::reserve_space(out, static_cast<std::size_t>(size));
+    if (ok) ok = std::fseek(from, 0, SEEK_SET) == 0;
+    std::vector<char> block(std::size_t{1} << 18);
+    std::uint64_t left = size;
+    while (ok && left > 0) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
+        ok = std::fread(block.data(), 1, want, from) == want && std::fwrite(block.data(), 1, want, out) == want;
+        left -= want;
+    }
+    // A shorter content leaves the old one's tail behind it.
+    if (ok) ok = platform::truncate_to(out, size);
+    if (ok && role_ == FileRole::kept) ok = platform::flush_to_disk(out);
+    const bool closed = std::fclose(out) == 0;
+    std::error_code error;
+    if (!ok && !exists) fs::remove(target_, error);
+    return ok && closed;
+}
+
+void ReplacingFile::commit() {
+    if (done_ || file_ == nullptr) fail();
+    switch (way_) {
+    case Way::direct:
+        done_ = true;
+        if (!close_checked(file_)) fail();
+        return;
+    case Way::in_place: {
+        const bool ok = std::fflush(file_) == 0 && copy_in_place(file_, written_, target_existed_);
+        abandon();
+        if (!ok) fail();
+        return;
+    }
+    case Way::beside:
+        break;
+    }
+    bool ok = std::fflush(file_) == 0;
+    if (ok && role_ == FileRole::kept) ok = platform::flush_to_disk(file_);
+    ok = close_checked(file_) && ok;
+    if (ok && !platform::rename_over(temp_name_, platform::from_fs_path(target_))) {
+        // The folder would not let the new file take the old one's place (a file of
+        // another user's in a shared folder, say): its bytes go over the old ones instead.
+        std::FILE* from = platform::open_file(temp_name_, "rb");
+        ok = from != nullptr && copy_in_place(from, written_, target_existed_);
+        if (from != nullptr) std::fclose(from);
+    } else if (ok) {
+        temp_name_.clear();
+    }
+    abandon();
+    if (!ok) fail();
+}
+
+void ReplacingFile::abandon() noexcept {
+    done_ = true;
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (!temp_name_.empty()) {
+        std::error_code error;
+        fs::remove(platform::to_fs_path(temp_name_), error);
+        temp_name_.clear();
+    }
+}
+
+bool ReplacingFile::is_temporary_name(std::string_view file_name) {
+    if (file_name.size() < 1 + temp_marker.size() + random_letters || file_name.front() != '.') return false;
+    return file_name.substr(file_name.size() - random_letters - temp_marker.size(), temp_marker.size()) == temp_marker;
+}
+
+}  // namespace zanver

@@ -1,0 +1,84 @@
+#pragma once
+// Writing a named file so that it is there whole or not changed at all: the one way every
+// file the programs write goes (outputs, replacement lists, the settings file).
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "io/file_error.h"
+
+namespace zanver {
+
+// What a file is to its writer.
+enum class FileRole {
+    // A conversion's output: a pipe or a device (/dev/null) is written directly, and the
+    // bytes are handed to the system before the rename, not waited for on the disk (an
+    // output is made again from its source).
+    output,
+    // A file the user keeps and edits (a list, the settings): only an ordinary file is
+    // replaced, and its bytes are on the disk before it is.
+    kept,
+};
+
+// A named file being replaced. The bytes go to a new file beside the real one, named
+// ".NAME.zanver-tmp-XXXXXX" (NAME cut to 200 bytes, XXXXXX six random letters and digits),
+// with the old file's permissions and owner, and commit() renames it over the real file
+// once every byte is written. So a failure (a full disk, a source failing part way, the
+// folder gone) leaves the old file as it was, or no file where there was none, and no new
+// file behind; a killed program leaves at most that new file, never a partial one under
+// the real name; two writers of one file leave one of their files whole.
+//
+// - A symbolic link is followed: the file it leads to is replaced and the link stays (a
+//   link that leads nowhere gives the file it would create).
+// - A file this user may not write (by its permission bits, also for root) is refused
+//   and left as it is, and so is a folder.
+// - Where the folder takes no new file, the owner cannot be kept, the file has further
+//   hard links or the rename is refused, the file is written in place instead: the bytes
+//   first go to an unnamed file of the system's, and only once they are all there is the
+//   room for them set aside in the real file and they are copied over, so a full disk or
+//   a failing source still leaves the old file whole.
+//
+// Destroying it without commit() (an exception on the way) abandons the new bytes.
+class ReplacingFile {
+public:
+    // Raises FileError `open_failure` naming `name` when the file cannot be written at all.
+    ReplacingFile(const std::string& name, FileRole role, FileFailure open_failure, FileFailure write_failure);
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+    ~ReplacingFile();
+
+    // FileError `write_failure` when the bytes do not all go out.
+    void write(std::string_view bytes);
+    // Puts the new bytes in place; FileError `write_failure` when that fails (the old file
+    // then stays as it was).
+    void commit();
+    // Drops the new bytes: the file stays as it was.
+    void abandon() noexcept;
+
+    // The new file beside the real one, while there is one (tests look for it).
+    static bool is_temporary_name(std::string_view file_name);
+
+private:
+    enum class Way { direct, beside, in_place };
+
+    void open_beside(bool exists);
+    void open_in_place(bool exists);
+    void fail() const;
+    // Copies the new bytes (in `from`, `size` of them) over the real file.
+    bool copy_in_place(std::FILE* from, std::uint64_t size, bool exists);
+
+    std::string name_;
+    FileRole role_;
+    FileFailure write_failure_;
+    std::filesystem::path target_;
+    Way way_ = Way::direct;
+    std::FILE* file_ = nullptr;  // where write() puts the bytes
+    std::string temp_name_;      // Way::beside
+    std::uint64_t written_ = 0;
+    bool target_existed_ = false;
+    bool done_ = false;
+};
+
+}  // namespace zanver

@@ -1,0 +1,173 @@
+// Outputs are there whole or not changed at all, through the real zanverc: a kill part way,
+// two runs on one output, a full disk, a dangling link as the output, a device.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/cli/process.h"
+#include "tests/cli/sandbox.h"
+
+namespace zanver::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An ipp source of about `bytes` bytes, with a text of its own in every line.
+std::string ipp_source_of(std::size_t bytes, const std::string& text) {
+    std::string source = "program big;\r\nVar\r\nfunction f;\r\n";
+    for (std::size_t i = 0; source.size() < bytes; ++i)
+        source += "  display_msg('" + text + " " + std::to_string(i) + "');\r\n";
+    return source;
+}
+
+bool is_temporary(const std::string& name) {
+    return name.size() > 19 && name.front() == '.' && name.find(".zanver-tmp-") == name.size() - 18;
+}
+
+// Starts zanverc in the work folder, its output streams thrown away; the caller waits.
+pid_t start(const Sandbox& box, const std::vector<std::string>& arguments) {
+    const std::string program = box.zanverc().string();
+    const std::string folder = box.work_folder().string();
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+int wait_for(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Killed while its source still comes in (a pipe that the test feeds, so the run is part
+// way for sure): the old output is there as it was, and at most the file beside it that
+// says what it is.
+TEST(OutputSafety, AKillPartWayLeavesTheOldOutputAndAtMostANamedTemporaryFile) {
+    Sandbox box;
+    box.write("out.ssl", "old output\r\n");
+    ASSERT_EQ(mkfifo(box.at("feed.ipp").c_str(), 0600), 0);
+    const pid_t child = start(box, {"--ipp", "-o", "out.ssl", "feed.ipp"});
+    std::FILE* feed = std::fopen(box.at("feed.ipp").c_str(), "wb");
+    ASSERT_NE(feed, nullptr);
+    const std::string part = ipp_source_of(2 << 20, "a line of text");  // several output blocks
+    ASSERT_EQ(std::fwrite(part.data(), 1, part.size(), feed), part.size());
+    std::fflush(feed);
+    // The blocks went out: something beside the output holds them.
+    bool temporary_seen = false;
+    for (int i = 0; i < 500 && !temporary_seen; ++i) {
+        for (const std::string& name : box.work_files()) temporary_seen = temporary_seen || is_temporary(name);
+        if (!temporary_seen) usleep(10000);
+    }
+    kill(child, SIGKILL);
+    EXPECT_EQ(wait_for(child), 128 + SIGKILL);
+    std::fclose(feed);
+    EXPECT_TRUE(temporary_seen);
+    EXPECT_EQ(box.read("out.ssl"), "old output\r\n");
+    for (const std::string& name : box.work_files())
+        EXPECT_TRUE(name == "out.ssl" || name == "feed.ipp" || is_temporary(name)) << name;
+}
+
+// Two runs writing one output at once leave one of their two outputs, whole.
+TEST(OutputSafety, TwoRunsOnOneOutputLeaveOneOfTheTwoWholeOutputs) {
+    Sandbox box;
+    box.write("a.ipp", ipp_source_of(1 << 20, "first"));
+    box.write("b.ipp", ipp_source_of(1 << 20, "second"));
+    ASSERT_EQ(box.run({"--ipp", "-o", "a.ssl", "a.ipp"}).exit_status, 0);
+    ASSERT_EQ(box.run({"--ipp", "-o", "b.ssl", "b.ipp"}).exit_status, 0);
+    const std::string a = box.read("a.ssl");
+    const std::string b = box.read("b.ssl");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int attempt = 0; attempt < 20 && std::chrono::steady_clock::now() < until; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const pid_t first = start(box, {"--ipp", "-o", "out.ssl", "a.ipp"});
+        const pid_t second = start(box, {"--ipp", "-o", "out.ssl", "b.ipp"});
+        EXPECT_EQ(wait_for(first), 0);
+        EXPECT_EQ(wait_for(second), 0);
+        const std::string out = box.read("out.ssl");
+        EXPECT_TRUE(out == a || out == b) << out.size() << " bytes, neither output";
+    }
+    EXPECT_EQ(box.work_files(), (std::vector<std::string>{"a.ipp", "a.ssl", "b.ipp", "b.ssl", "out.ssl"}));
+}
+
+// A full disk (here a cap on file sizes) leaves the old output as it was, with the same
+// message as ever, and nothing beside it.
+TEST(OutputSafety, AFullDiskLeavesTheOldOutputAsItWas) {
+    Sandbox box;
+    box.write("big.ipp", ipp_source_of(3 << 20, "a line of text"));
+    const std::string old_output = ipp_source_of(500 << 10, "old");
+    box.write("out.ssl", old_output);
+    const ProcessResult result =
+        run_process(box.zanverc(), {"--ipp", "-o", "out.ssl", "big.ipp"}, box.work_folder(), 0, 2 << 20);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err, "zanverc: Unable to write to out.ssl.\n");
+    EXPECT_EQ(box.read("out.ssl"), old_output);
+    EXPECT_EQ(box.work_files(), (std::vector<std::string>{"big.ipp", "out.ssl"}));
+}
+
+// A dangling link as the output: the file it names is made and the link stays. The old
+// output's permissions stay too.
+TEST(OutputSafety, ALinkAsTheOutputStaysAndPermissionsAreKept) {
+    Sandbox box;
+    box.write("door.ipp", ipp_source_of(1000, "x"));
+    fs::create_directory(box.at("real"));
+    fs::create_symlink("real/door.ssl", box.at("link.ssl"));
+    ASSERT_EQ(box.run({"--ipp", "-o", "link.ssl", "door.ipp"}).exit_status, 0);
+    EXPECT_TRUE(fs::is_symlink(box.at("link.ssl")));
+    ASSERT_TRUE(box.exists("real/door.ssl"));
+    const std::string whole = box.read("real/door.ssl");
+    EXPECT_NE(whole.find("function f;"), std::string::npos);
+    fs::permissions(box.at("real/door.ssl"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    box.write("door.ipp", ipp_source_of(2000, "y"));
+    ASSERT_EQ(box.run({"--ipp", "-o", "link.ssl", "door.ipp"}).exit_status, 0);
+    EXPECT_TRUE(fs::is_symlink(box.at("link.ssl")));
+    EXPECT_NE(box.read("real/door.ssl"), whole);
+    EXPECT_EQ(fs::status(box.at("real/door.ssl")).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    EXPECT_EQ(box.work_files(), (std::vector<std::string>{"door.ipp", "link.ssl", "real"}));
+}
+
+// A read-only output is refused, also for root, and stays as it was.
+TEST(OutputSafety, AReadOnlyOutputIsRefused) {
+    Sandbox box;
+    box.write("door.ipp", ipp_source_of(1000, "x"));
+    box.write("out.ssl", "kept\r\n");
+    fs::permissions(box.at("out.ssl"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const ProcessResult result = box.run({"--ipp", "-o", "out.ssl", "door.ipp"});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err, "zanverc: Cannot create file out.ssl.\n");
+    EXPECT_EQ(box.read("out.ssl"), "kept\r\n");
+}
+
+// Devices and pipes are written directly; a full one keeps its message.
+TEST(OutputSafety, DevicesAreWrittenDirectly) {
+    Sandbox box;
+    box.write("door.ipp", ipp_source_of(400 << 10, "x"));
+    EXPECT_EQ(box.run({"--ipp", "-o", "/dev/null", "door.ipp"}).exit_status, 0);
+    const ProcessResult full = box.run({"--ipp", "-o", "/dev/full", "door.ipp"});
+    EXPECT_EQ(full.exit_status, 1);
+    EXPECT_EQ(full.err, "zanverc: Unable to write to /dev/full.\n");
+    EXPECT_EQ(box.work_files(), std::vector<std::string>{"door.ipp"});
+}
+
+}  // namespace
+}  // namespace zanver::test
