@@ -26,14 +26,22 @@ public:
     // Whether scans go through the transition table.
     bool has_table() const noexcept { return !table_.empty(); }
 
+    // What one scan marks as it goes, so a pattern is reported once: owned by whoever
+    // scans, so that one set can be scanned by several runs at the same time.
+    class Scratch {
+        friend class PatternSet;
+        std::vector<std::uint32_t> seen_;  // per node: the scan that reported it last
+        std::uint32_t epoch_ = 0;
+    };
+
     // Calls `found(pattern_index)` once for every distinct pattern that occurs in `text`
     // (identical patterns are reported under each of their indices), in no set order.
     template <class Found>
-    void find_in(std::string_view text, Found&& found) const;
+    void find_in(std::string_view text, Scratch& scratch, Found&& found) const;
 
 private:
     std::int32_t step(std::int32_t state, unsigned char byte) const noexcept;
-    void report(std::int32_t node, auto&& found) const;
+    void report(std::int32_t node, Scratch& scratch, auto&& found) const;
     void build_table(std::size_t table_cells);
 
     struct Node {
@@ -73,8 +81,6 @@ private:
         return (may_begin_[pair >> 6] >> (pair & 63)) & 1;
     }
 
-    mutable std::vector<std::uint32_t> seen_;  // per node: the scan that reported it last
-    mutable std::uint32_t epoch_ = 0;
 };
 
 inline std::int32_t PatternSet::step(std::int32_t state, unsigned char byte) const noexcept {
@@ -89,11 +95,11 @@ inline std::int32_t PatternSet::step(std::int32_t state, unsigned char byte) con
     return root_next_[byte];
 }
 
-void PatternSet::report(std::int32_t node, auto&& found) const {
+void PatternSet::report(std::int32_t node, Scratch& scratch, auto&& found) const {
     // A node already reported in this scan has had its whole output chain reported too.
     node = nodes_[static_cast<std::size_t>(node)].output;
-    while (node > 0 && seen_[static_cast<std::size_t>(node)] != epoch_) {
-        seen_[static_cast<std::size_t>(node)] = epoch_;
+    while (node > 0 && scratch.seen_[static_cast<std::size_t>(node)] != scratch.epoch_) {
+        scratch.seen_[static_cast<std::size_t>(node)] = scratch.epoch_;
         const Node& n = nodes_[static_cast<std::size_t>(node)];
         for (std::int32_t p = n.patterns_begin; p < n.patterns_end; ++p)
             found(static_cast<std::size_t>(pattern_ids_[static_cast<std::size_t>(p)]));
@@ -102,11 +108,17 @@ void PatternSet::report(std::int32_t node, auto&& found) const {
 }
 
 template <class Found>
-void PatternSet::find_in(std::string_view text, Found&& found) const {
+void PatternSet::find_in(std::string_view text, Scratch& scratch, Found&& found) const {
     if (pattern_count_ == 0) return;
-    if (++epoch_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0);
-        epoch_ = 1;
+    // A scratch first used here, or last used with a smaller set, starts afresh; marks
+    // left by another set are all older than the scans to come, so they do no harm.
+    if (scratch.seen_.size() < nodes_.size()) {
+        scratch.seen_.assign(nodes_.size(), 0);
+        scratch.epoch_ = 0;
+    }
+    if (++scratch.epoch_ == 0) {
+        std::fill(scratch.seen_.begin(), scratch.seen_.end(), 0);
+        scratch.epoch_ = 1;
     }
     const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
@@ -123,7 +135,7 @@ void PatternSet::find_in(std::string_view text, Found&& found) const {
             if (cell == 0) at = skip(at);
             const std::uint32_t next = table[cell + class_of_[bytes[at]]];
             cell = next >> 1;
-            if (next & 1) report(static_cast<std::int32_t>(cell / class_count_), found);
+            if (next & 1) report(static_cast<std::int32_t>(cell / class_count_), scratch, found);
         }
         return;
     }
@@ -131,7 +143,7 @@ void PatternSet::find_in(std::string_view text, Found&& found) const {
     for (std::size_t at = 0; at < size; ++at) {
         if (state == 0) at = skip(at);
         state = step(state, bytes[at]);
-        if (state != 0 && nodes_[static_cast<std::size_t>(state)].output > 0) report(state, found);
+        if (state != 0 && nodes_[static_cast<std::size_t>(state)].output > 0) report(state, scratch, found);
     }
 }
 
