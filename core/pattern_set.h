@@ -2,6 +2,7 @@
 // Finds, in one pass over a text, which of a fixed set of byte strings occur in it
 // (an Aho-Corasick automaton, built once per set).
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -26,9 +27,14 @@ public:
     // Whether scans go through the transition table.
     bool has_table() const noexcept { return !table_.empty(); }
 
-    // What one scan marks as it goes, so a pattern is reported once: owned by whoever
-    // scans, so that one set can be scanned by several runs at the same time.
+    // What the scans of one run mark as they go, so a pattern is reported once: owned by
+    // whoever scans, so that one set can be scanned by several runs at the same time. It
+    // serves the set it was made for.
     class Scratch {
+    public:
+        explicit Scratch(const PatternSet& set) : seen_(set.nodes_.size(), 0) {}
+
+    private:
         friend class PatternSet;
         std::vector<std::uint32_t> seen_;  // per node: the scan that reported it last
         std::uint32_t epoch_ = 0;
@@ -41,7 +47,6 @@ public:
 
 private:
     std::int32_t step(std::int32_t state, unsigned char byte) const noexcept;
-    void report(std::int32_t node, Scratch& scratch, auto&& found) const;
     void build_table(std::size_t table_cells);
 
     struct Node {
@@ -95,31 +100,28 @@ inline std::int32_t PatternSet::step(std::int32_t state, unsigned char byte) con
     return root_next_[byte];
 }
 
-void PatternSet::report(std::int32_t node, Scratch& scratch, auto&& found) const {
-    // A node already reported in this scan has had its whole output chain reported too.
-    node = nodes_[static_cast<std::size_t>(node)].output;
-    while (node > 0 && scratch.seen_[static_cast<std::size_t>(node)] != scratch.epoch_) {
-        scratch.seen_[static_cast<std::size_t>(node)] = scratch.epoch_;
-        const Node& n = nodes_[static_cast<std::size_t>(node)];
-        for (std::int32_t p = n.patterns_begin; p < n.patterns_end; ++p)
-            found(static_cast<std::size_t>(pattern_ids_[static_cast<std::size_t>(p)]));
-        node = nodes_[static_cast<std::size_t>(n.fail)].output;
-    }
-}
-
 template <class Found>
 void PatternSet::find_in(std::string_view text, Scratch& scratch, Found&& found) const {
     if (pattern_count_ == 0) return;
-    // A scratch first used here, or last used with a smaller set, starts afresh; marks
-    // left by another set are all older than the scans to come, so they do no harm.
-    if (scratch.seen_.size() < nodes_.size()) {
-        scratch.seen_.assign(nodes_.size(), 0);
-        scratch.epoch_ = 0;
-    }
+    assert(scratch.seen_.size() == nodes_.size());  // made for this set
     if (++scratch.epoch_ == 0) {
         std::fill(scratch.seen_.begin(), scratch.seen_.end(), 0);
         scratch.epoch_ = 1;
     }
+    // In locals: `found` may write anywhere, as far as the compiler knows.
+    std::uint32_t* const seen = scratch.seen_.data();
+    const std::uint32_t epoch = scratch.epoch_;
+    const auto report = [&](std::int32_t node) {
+        // A node already reported in this scan has had its whole output chain reported too.
+        node = nodes_[static_cast<std::size_t>(node)].output;
+        while (node > 0 && seen[static_cast<std::size_t>(node)] != epoch) {
+            seen[static_cast<std::size_t>(node)] = epoch;
+            const Node& n = nodes_[static_cast<std::size_t>(node)];
+            for (std::int32_t p = n.patterns_begin; p < n.patterns_end; ++p)
+                found(static_cast<std::size_t>(pattern_ids_[static_cast<std::size_t>(p)]));
+            node = nodes_[static_cast<std::size_t>(n.fail)].output;
+        }
+    };
     const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     // At the start state no pattern is under way, so the places that cannot begin one are
@@ -135,7 +137,7 @@ void PatternSet::find_in(std::string_view text, Scratch& scratch, Found&& found)
             if (cell == 0) at = skip(at);
             const std::uint32_t next = table[cell + class_of_[bytes[at]]];
             cell = next >> 1;
-            if (next & 1) report(static_cast<std::int32_t>(cell / class_count_), scratch, found);
+            if (next & 1) report(static_cast<std::int32_t>(cell / class_count_));
         }
         return;
     }
@@ -143,7 +145,7 @@ void PatternSet::find_in(std::string_view text, Scratch& scratch, Found&& found)
     for (std::size_t at = 0; at < size; ++at) {
         if (state == 0) at = skip(at);
         state = step(state, bytes[at]);
-        if (state != 0 && nodes_[static_cast<std::size_t>(state)].output > 0) report(state, scratch, found);
+        if (state != 0 && nodes_[static_cast<std::size_t>(state)].output > 0) report(state);
     }
 }
 

@@ -155,7 +155,8 @@ void ReplacementList::collect(std::string_view text, std::size_t after, PatternS
         for (const std::size_t entry : users_[pattern])
             if (entry >= after) into.push_back(entry);
     });
-    std::sort(into.begin(), into.end());
+    // Most lines hold one find text at most.
+    if (into.size() > 1) std::sort(into.begin(), into.end());
 }
 
 void ReplacementList::apply(std::string& line, Scratch& scratch) const {

@@ -54,8 +54,13 @@ void quick_sort(std::vector<long>& keys, std::vector<Entry>& entries, long lo, l
 class ReplacementList {
 public:
     // What applying the list to a line works in, reused from line to line by one run, so
-    // applying allocates nothing once warmed up.
+    // applying allocates nothing once warmed up. It serves the list it was made for, as
+    // long as the list stays as it is.
     class Scratch {
+    public:
+        explicit Scratch(const ReplacementList& list) : patterns_(list.patterns_) {}
+
+    private:
         friend class ReplacementList;
         std::vector<std::size_t> candidates_;
         std::vector<std::size_t> fresh_;
@@ -82,7 +87,7 @@ public:
     void apply(std::string& line, Scratch& scratch) const;
     // The same with scratch of its own, for a single line.
     void apply(std::string& line) const {
-        Scratch scratch;
+        Scratch scratch(*this);
         apply(line, scratch);
     }
 

@@ -15,8 +15,9 @@ namespace zanver {
 // first block of output is full or the run has ended, so a source that fails at once
 // leaves the output untouched. A source that fails part way ("Cannot open file", or too
 // big) leaves no partial output: what was written is cut back (see ByteWriter::discard).
-// A `watcher` sees every output line as it is written, with its source line.
+// A `watcher` sees every output line as it is written, with its source line. A console
+// shows nothing of a run, so the host is a quiet one.
 RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
-                         RunHost& host, LineSink* watcher = nullptr);
+                         QuietHost& host, LineSink* watcher = nullptr);
 
 }  // namespace zanver
