@@ -32,7 +32,8 @@ FileOutcome convert_file(const Job& job, const FileJob& file, const zanver::Repl
 // output (or two outputs that are one file), so that no conversion can see another's work.
 std::size_t parallel_conversions(const Job& job);
 
-// Converts the job's files on `threads` worker threads, all sharing the list. take(i) waits for file i; the files are taken in order, each once.
+// Converts the job's files on `threads` worker threads, all sharing the list. take(i)
+// waits for file i; the files are taken in order, each once.
 class ParallelConversions {
 public:
     // `list` must outlive the conversions.

@@ -85,7 +85,6 @@ private:
         const unsigned pair = static_cast<unsigned>(first) << 8 | second;
         return (may_begin_[pair >> 6] >> (pair & 63)) & 1;
     }
-
 };
 
 inline std::int32_t PatternSet::step(std::int32_t state, unsigned char byte) const noexcept {

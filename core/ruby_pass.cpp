@@ -115,16 +115,14 @@ ClassBits remove_with(std::string& line, Scan&& scan) {
 }  // namespace
 
 ClassBits remove_op_prefixes_plain(std::string& line) {
-    return remove_with(line, [](const char* text, std::size_t size, auto&& found) {
-        return each_prefix_plain(text, size, found);
-    });
+    return remove_with(
+        line, [](const char* text, std::size_t size, auto&& found) { return each_prefix_plain(text, size, found); });
 }
 
 #ifdef __SSE2__
 ClassBits remove_op_prefixes_sse2(std::string& line) {
-    return remove_with(line, [](const char* text, std::size_t size, auto&& found) {
-        return each_prefix_sse2(text, size, found);
-    });
+    return remove_with(
+        line, [](const char* text, std::size_t size, auto&& found) { return each_prefix_sse2(text, size, found); });
 }
 #endif
 
