@@ -95,10 +95,10 @@ std::size_t parallel_conversions(const Job& job) {
 }
 
 ParallelConversions::ParallelConversions(const Job& job, const zanver::ReplacementList& list, std::size_t threads)
-    : job_(job), lists_(threads, list), outcomes_(job.files.size()) {
+    : job_(job), list_(list), outcomes_(job.files.size()) {
     workers_.reserve(threads);
     try {
-        for (std::size_t t = 0; t < threads; ++t) workers_.emplace_back([this, t] { work(lists_[t]); });
+        for (std::size_t t = 0; t < threads; ++t) workers_.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
         // Fewer threads than asked for (none, even: take() then converts each file itself).
     }
@@ -112,7 +112,7 @@ ParallelConversions::~ParallelConversions() {
     for (std::thread& worker : workers_) worker.join();
 }
 
-void ParallelConversions::work(const zanver::ReplacementList& list) {
+void ParallelConversions::work() {
     for (;;) {
         std::size_t index = 0;
         {
@@ -122,7 +122,7 @@ void ParallelConversions::work(const zanver::ReplacementList& list) {
         }
         FileOutcome outcome;
         try {
-            outcome = convert_file(job_, job_.files[index], list, nullptr);
+            outcome = convert_file(job_, job_.files[index], list_, nullptr);
         } catch (...) {
             outcome.escaped = std::current_exception();
         }
@@ -135,7 +135,7 @@ void ParallelConversions::work(const zanver::ReplacementList& list) {
 }
 
 FileOutcome ParallelConversions::take(std::size_t index) {
-    if (workers_.empty()) return convert_file(job_, job_.files[index], lists_.front(), nullptr);
+    if (workers_.empty()) return convert_file(job_, job_.files[index], list_, nullptr);
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [&] { return outcomes_[index].has_value(); });
     FileOutcome outcome = std::move(*outcomes_[index]);

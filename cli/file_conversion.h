@@ -32,10 +32,11 @@ FileOutcome convert_file(const Job& job, const FileJob& file, const zanver::Repl
 // output (or two outputs that are one file), so that no conversion can see another's work.
 std::size_t parallel_conversions(const Job& job);
 
-// Converts the job's files on `threads` worker threads, each with its own copy of the
-// list. take(i) waits for file i; the files are taken in order, each once.
+// Converts the job's files on `threads` worker threads, all sharing the list. take(i)
+// waits for file i; the files are taken in order, each once.
 class ParallelConversions {
 public:
+    // `list` must outlive the conversions.
     ParallelConversions(const Job& job, const zanver::ReplacementList& list, std::size_t threads);
     // Lets the conversions under way end and starts no more.
     ~ParallelConversions();
@@ -45,10 +46,10 @@ public:
     FileOutcome take(std::size_t index);
 
 private:
-    void work(const zanver::ReplacementList& list);
+    void work();
 
     const Job& job_;
-    std::vector<zanver::ReplacementList> lists_;  // one for each worker: a list keeps scratch space
+    const zanver::ReplacementList& list_;  // applying a list leaves it as it is
     std::vector<std::optional<FileOutcome>> outcomes_;
     std::size_t next_ = 0;  // the next file no worker has taken
     bool stopping_ = false;

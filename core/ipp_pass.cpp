@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/hand_work_mark.h"
 #include "core/text_ops.h"
 
 namespace zanver {
@@ -24,6 +25,14 @@ constexpr ClassBits f_class = class_of('f');
 constexpr ClassBits quote_class = class_of('\'');
 constexpr ClassBits equals_class = class_of('=');
 static_assert(class_of('?') == question_class && class_of('\t') == tab_class);
+
+// Puts the hand-work mark in front of the line: the mark, what it is for, "*".
+void put_mark(std::string& line, std::string_view what) {
+    std::string mark(hand_work_mark);
+    mark += what;
+    mark += '*';
+    line.insert(0, mark);
+}
 
 // The variable writes, each a keyword ending in "VAR" and the call it becomes.
 struct Rule {
@@ -117,8 +126,8 @@ void mark_unconvertible(std::string& line) {
     // Both export calls hold "Ex" and the call header holds "J", each a rare byte to look
     // up, so on most lines neither text has to be searched for.
     if (has_pair(line, 'E', 'x') && (contains(line, "SetExportedVar") || contains(line, "GetExportedvariable")))
-        line.insert(0, "*???*");
-    if (has_byte(line, 'J') && contains(line, "JHdr")) line.insert(0, "*??? call*");
+        put_mark(line, "");
+    if (has_byte(line, 'J') && contains(line, "JHdr")) put_mark(line, " call");
 }
 
 }  // namespace ipp
@@ -187,7 +196,8 @@ void double_comparison_signs(std::string& line) {
 
 }  // namespace ipp
 
-StepResult IppPass::step(std::string& line, const StepContext& context) {
+StepResult IppPass::step(Line& current, const StepContext& context) {
+    std::string& line = current.text;
     if (line.empty()) return emit_ ? StepResult::append_line : StepResult::drop_line;
 
     if (section_ == Section::prologue && line == "Var") {
@@ -222,7 +232,7 @@ StepResult IppPass::step(std::string& line, const StepContext& context) {
     }
     // Each rule is looked at only when the line holds the bytes it needs. A mark in front
     // brings in "?" and nothing else the rules look for.
-    ClassBits& holds = context.holds;
+    ClassBits& holds = current.holds;
     if (holds & (x_class | j_class)) {
         const std::size_t size = line.size();
         ipp::mark_unconvertible(line);
@@ -239,7 +249,7 @@ StepResult IppPass::step(std::string& line, const StepContext& context) {
     // Quotes and doubled signs bring in no byte that was not there.
     if (holds & quote_class) ipp::convert_quotes(line);
     if ((holds & (equals_class | f_class)) == (equals_class | f_class)) ipp::double_comparison_signs(line);
-    return finish_step(line, context, "end;", substitute_, emit_);
+    return finish_step(current, context, "end;", substitute_, emit_);
 }
 
 }  // namespace zanver

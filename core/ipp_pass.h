@@ -9,26 +9,18 @@
 
 namespace zanver {
 
-class IppPass {
-public:
-    enum class Section { prologue, variables, declarations, bodies };
+enum class IppSection { prologue, variables, declarations, bodies };
 
-    void reset() { *this = IppPass(); }
+class IppPass : public PassState<IppSection> {
+public:
+    using Section = IppSection;
+
     // The bytes the step looks for: "?" and TAB for the output, then "x" (of "Ex"), "J",
     // "V" (of "VAR"), "f" (of "if"), the apostrophe and "=".
     static constexpr std::string_view class_bytes = "?\txJVf'=";
     static constexpr ByteClasses classes{class_bytes};
 
-    StepResult step(std::string& line, const StepContext& context);
-
-    Section section() const noexcept { return section_; }
-    bool emitting() const noexcept { return emit_; }
-    bool substituting() const noexcept { return substitute_; }
-
-private:
-    Section section_ = Section::prologue;
-    bool emit_ = false;
-    bool substitute_ = false;
+    StepResult step(Line& line, const StepContext& context);
 };
 
 // The single rewrites of the pass, each on a whole line.

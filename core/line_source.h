@@ -1,7 +1,9 @@
 #pragma once
-// Where a run's source lines come from: the interface, and a text buffer held whole (the
-// window's t_main). io/block_line_source.h reads a byte stream block by block. Lines follow the text buffer's rules: CR LF, a lone
-// LF and a lone CR each end a line; a final line break opens no further line.
+// Where a run's source lines come from: what a source must offer the run frame, and a text
+// buffer held whole (the window's t_main). io/block_line_source.h reads a byte stream block
+// by block. Lines follow the text buffer's rules: CR LF, a lone LF and a lone CR each end a
+// line; a final line break opens no further line.
+#include <concepts>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,35 +12,31 @@
 
 namespace zanver {
 
-class LineSource {
-public:
-    virtual ~LineSource() = default;
-    // Moves on to the next line and copies it into `line`; false at the end, `line` untouched.
-    virtual bool read_line(std::string& line) = 0;
-    // The line after the one read last, without moving on; empty after the last line. It
-    // stays valid until the next call.
-    virtual std::string_view peek() = 0;
-    // How many lines there are, where that is known before reading them; 0 otherwise.
-    virtual std::size_t known_line_count() const { return 0; }
+// read_line: moves on to the next line and copies it into `line`; false at the end, `line`
+// untouched. peek: the line after the one read last, without moving on; empty after the
+// last line, valid until the next call. known_line_count: how many lines there are, where
+// that is known before reading them; 0 otherwise.
+template <class Source>
+concept SourceOfLines = requires(Source& source, std::string& line) {
+    { source.read_line(line) } -> std::same_as<bool>;
+    { source.peek() } -> std::convertible_to<std::string_view>;
+    { source.known_line_count() } -> std::convertible_to<std::size_t>;
 };
 
-class TextBufferSource final : public LineSource {
+class TextBufferSource {
 public:
     explicit TextBufferSource(const TextBuffer& lines) : lines_(lines) {}
-    bool read_line(std::string& line) override;
-    std::string_view peek() override { return lines_.line(next_); }
-    std::size_t known_line_count() const override { return lines_.size(); }
+    bool read_line(std::string& line) {
+        if (next_ >= lines_.size()) return false;
+        line.assign(lines_.line(next_++));
+        return true;
+    }
+    std::string_view peek() const { return lines_.line(next_); }
+    std::size_t known_line_count() const { return lines_.size(); }
 
 private:
     const TextBuffer& lines_;
     std::size_t next_ = 0;
 };
-
-// Inline: the run frame calls this for every line.
-inline bool TextBufferSource::read_line(std::string& line) {
-    if (next_ >= lines_.size()) return false;
-    line.assign(lines_.line(next_++));
-    return true;
-}
 
 }  // namespace zanver

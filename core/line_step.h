@@ -1,11 +1,14 @@
 #pragma once
-// What a dialect pass's line step gets and what it tells the run frame.
+// What a dialect pass's line step gets and what it tells the run frame, and the state both
+// passes keep from line to line.
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/byte_classes.h"
+#include "core/line.h"
 #include "core/replacement_list.h"
-#include "core/run_output.h"
 
 namespace zanver {
 
@@ -15,14 +18,47 @@ enum class StepResult {
     stop_run,     // leave the loop over the source lines
 };
 
+// The lines a step adds to the output of its own, which the frame appends in order before
+// the current line. Their room is kept from line to line.
+class StepLines {
+public:
+    void append(std::string_view line) {
+        if (count_ == lines_.size()) lines_.emplace_back();
+        lines_[count_++].assign(line);
+    }
+    bool empty() const noexcept { return count_ == 0; }
+    // Hands every line to `to` in order and forgets them.
+    template <class To>
+    void drain(To&& to) {
+        for (std::size_t i = 0; i < count_; ++i) to(std::string_view(lines_[i]));
+        count_ = 0;
+    }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t count_ = 0;
+};
+
 struct StepContext {
     std::string_view next_line;  // the source line after the current one, or empty after the last
     bool debug;                  // the debug switch as it is for this line
-    RunOutput& output;           // where the step's own lines go
+    StepLines& output;           // where the step's own lines go
     const ReplacementList& list;
-    // The byte classes of the pass that the current line may hold. The step keeps it a
-    // superset as it changes the line, so the frame can hand it on to the output.
-    mutable ClassBits holds = all_classes;
+    ReplacementList::Scratch& scratch;  // the run's, for applying the list
+};
+
+// Where a pass is in the source, and whether its lines go to the output and take the list.
+template <class Section>
+class PassState {
+public:
+    Section section() const noexcept { return section_; }
+    bool emitting() const noexcept { return emit_; }
+    bool substituting() const noexcept { return substitute_; }
+
+protected:
+    Section section_{};
+    bool emit_ = false;
+    bool substitute_ = false;
 };
 
 // The end of both passes' line step. With the debug switch on, a line "begin" adds "begin"
@@ -30,18 +66,19 @@ struct StepContext {
 // for Ruby) adds "*/" before it. Then, when `substitute` is on, the list applies to a line
 // that does not begin with '/' or '*'; the line is appended when `emitting` is on.
 // Inline: it ends the step of every line.
-inline StepResult finish_step(std::string& line, const StepContext& context, std::string_view body_end,
-                              bool substitute, bool emitting) {
+inline StepResult finish_step(Line& line, const StepContext& context, std::string_view body_end, bool substitute,
+                              bool emitting) {
+    std::string& text = line.text;
     if (context.debug) {
-        if (line == "begin") {
+        if (text == "begin") {
             context.output.append("begin");
-            line = "/*";
+            text = "/*";
         }
-        if (line == body_end) context.output.append("*/");
+        if (text == body_end) context.output.append("*/");
     }
-    if (substitute && context.list.size() > 0 && (line.empty() || (line.front() != '/' && line.front() != '*'))) {
-        apply_spisok(line, context.list);
-        context.holds = all_classes;  // a replacement may bring in any byte
+    if (substitute && context.list.size() > 0 && (text.empty() || (text.front() != '/' && text.front() != '*'))) {
+        apply_spisok(text, context.list, context.scratch);
+        line.holds = all_classes;  // a replacement may bring in any byte
     }
     return emitting ? StepResult::append_line : StepResult::drop_line;
 }

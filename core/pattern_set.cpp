@@ -65,7 +65,6 @@ PatternSet::PatternSet(const std::vector<std::string_view>& patterns, std::size_
             queue.push_back(child);
         }
     }
-    seen_.assign(nodes_.size(), 0);
     build_table(table_cells);
 
     may_begin_.assign(65536 / 64, 0);

@@ -2,6 +2,7 @@
 // Finds, in one pass over a text, which of a fixed set of byte strings occur in it
 // (an Aho-Corasick automaton, built once per set).
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -26,14 +27,26 @@ public:
     // Whether scans go through the transition table.
     bool has_table() const noexcept { return !table_.empty(); }
 
+    // What the scans of one run mark as they go, so a pattern is reported once: owned by
+    // whoever scans, so that one set can be scanned by several runs at the same time. It
+    // serves the set it was made for.
+    class Scratch {
+    public:
+        explicit Scratch(const PatternSet& set) : seen_(set.nodes_.size(), 0) {}
+
+    private:
+        friend class PatternSet;
+        std::vector<std::uint32_t> seen_;  // per node: the scan that reported it last
+        std::uint32_t epoch_ = 0;
+    };
+
     // Calls `found(pattern_index)` once for every distinct pattern that occurs in `text`
     // (identical patterns are reported under each of their indices), in no set order.
     template <class Found>
-    void find_in(std::string_view text, Found&& found) const;
+    void find_in(std::string_view text, Scratch& scratch, Found&& found) const;
 
 private:
     std::int32_t step(std::int32_t state, unsigned char byte) const noexcept;
-    void report(std::int32_t node, auto&& found) const;
     void build_table(std::size_t table_cells);
 
     struct Node {
@@ -72,9 +85,6 @@ private:
         const unsigned pair = static_cast<unsigned>(first) << 8 | second;
         return (may_begin_[pair >> 6] >> (pair & 63)) & 1;
     }
-
-    mutable std::vector<std::uint32_t> seen_;  // per node: the scan that reported it last
-    mutable std::uint32_t epoch_ = 0;
 };
 
 inline std::int32_t PatternSet::step(std::int32_t state, unsigned char byte) const noexcept {
@@ -89,25 +99,28 @@ inline std::int32_t PatternSet::step(std::int32_t state, unsigned char byte) con
     return root_next_[byte];
 }
 
-void PatternSet::report(std::int32_t node, auto&& found) const {
-    // A node already reported in this scan has had its whole output chain reported too.
-    node = nodes_[static_cast<std::size_t>(node)].output;
-    while (node > 0 && seen_[static_cast<std::size_t>(node)] != epoch_) {
-        seen_[static_cast<std::size_t>(node)] = epoch_;
-        const Node& n = nodes_[static_cast<std::size_t>(node)];
-        for (std::int32_t p = n.patterns_begin; p < n.patterns_end; ++p)
-            found(static_cast<std::size_t>(pattern_ids_[static_cast<std::size_t>(p)]));
-        node = nodes_[static_cast<std::size_t>(n.fail)].output;
-    }
-}
-
 template <class Found>
-void PatternSet::find_in(std::string_view text, Found&& found) const {
+void PatternSet::find_in(std::string_view text, Scratch& scratch, Found&& found) const {
     if (pattern_count_ == 0) return;
-    if (++epoch_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0);
-        epoch_ = 1;
+    assert(scratch.seen_.size() == nodes_.size());  // made for this set
+    if (++scratch.epoch_ == 0) {
+        std::fill(scratch.seen_.begin(), scratch.seen_.end(), 0);
+        scratch.epoch_ = 1;
     }
+    // In locals: `found` may write anywhere, as far as the compiler knows.
+    std::uint32_t* const seen = scratch.seen_.data();
+    const std::uint32_t epoch = scratch.epoch_;
+    const auto report = [&](std::int32_t node) {
+        // A node already reported in this scan has had its whole output chain reported too.
+        node = nodes_[static_cast<std::size_t>(node)].output;
+        while (node > 0 && seen[static_cast<std::size_t>(node)] != epoch) {
+            seen[static_cast<std::size_t>(node)] = epoch;
+            const Node& n = nodes_[static_cast<std::size_t>(node)];
+            for (std::int32_t p = n.patterns_begin; p < n.patterns_end; ++p)
+                found(static_cast<std::size_t>(pattern_ids_[static_cast<std::size_t>(p)]));
+            node = nodes_[static_cast<std::size_t>(n.fail)].output;
+        }
+    };
     const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     // At the start state no pattern is under way, so the places that cannot begin one are
@@ -123,7 +136,7 @@ void PatternSet::find_in(std::string_view text, Found&& found) const {
             if (cell == 0) at = skip(at);
             const std::uint32_t next = table[cell + class_of_[bytes[at]]];
             cell = next >> 1;
-            if (next & 1) report(static_cast<std::int32_t>(cell / class_count_), found);
+            if (next & 1) report(static_cast<std::int32_t>(cell / class_count_));
         }
         return;
     }
@@ -131,7 +144,7 @@ void PatternSet::find_in(std::string_view text, Found&& found) const {
     for (std::size_t at = 0; at < size; ++at) {
         if (state == 0) at = skip(at);
         state = step(state, bytes[at]);
-        if (state != 0 && nodes_[static_cast<std::size_t>(state)].output > 0) report(state, found);
+        if (state != 0 && nodes_[static_cast<std::size_t>(state)].output > 0) report(state);
     }
 }
 

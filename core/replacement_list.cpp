@@ -150,45 +150,52 @@ Change replace_every(std::string& line, std::string_view find, std::string_view 
 
 }  // namespace
 
-void ReplacementList::collect(std::string_view text, std::size_t after, std::vector<std::size_t>& into) const {
+void ReplacementList::collect(std::string_view text, std::size_t after, Scratch& scratch,
+                              std::vector<std::size_t>& into) const {
     into.clear();
+    std::vector<char>& seen = scratch.seen_;
+    std::vector<std::size_t>& seen_patterns = scratch.seen_patterns_;
     // Each pattern's entries once, however often it occurs: a long line full of one find
     // text takes no more room than a short one.
-    if (seen_.size() != users_.size()) seen_.assign(users_.size(), 0);
-    seen_patterns_.clear();
-    patterns_.find_in(text, [&](std::size_t pattern) {
-        if (seen_[pattern]) return;
-        seen_[pattern] = 1;
-        seen_patterns_.push_back(pattern);
+    if (seen.size() != users_.size()) seen.assign(users_.size(), 0);
+    seen_patterns.clear();
+    patterns_.find_in(text, scratch.patterns_, [&](std::size_t pattern) {
+        if (seen[pattern]) return;
+        seen[pattern] = 1;
+        seen_patterns.push_back(pattern);
         for (const std::size_t entry : users_[pattern])
             if (entry >= after) into.push_back(entry);
     });
-    for (const std::size_t pattern : seen_patterns_) seen_[pattern] = 0;
-    std::sort(into.begin(), into.end());
+    for (const std::size_t pattern : seen_patterns) seen[pattern] = 0;
+    // Most lines hold one find text at most.
+    if (into.size() > 1) std::sort(into.begin(), into.end());
 }
 
-void ReplacementList::apply(std::string& line) const {
+void ReplacementList::apply(std::string& line, Scratch& scratch) const {
+    std::vector<std::size_t>& candidates = scratch.candidates_;
+    std::vector<std::size_t>& fresh = scratch.fresh_;
+    std::vector<std::size_t>& merged = scratch.merged_;
     if (patterns_.empty() || line.empty()) return;
     // The candidates always include every later entry whose find text occurs in the line.
-    collect(line, 0, candidates_);
+    collect(line, 0, scratch, candidates);
     const std::size_t reach = patterns_.longest() - 1;
     std::size_t next = 0;
-    while (next < candidates_.size()) {
-        const std::size_t row = candidates_[next++];
+    while (next < candidates.size()) {
+        const std::size_t row = candidates[next++];
         const Entry& entry = entries_[row];
-        const Change change = replace_every(line, entry_text(entry.find), entry_text(entry.replace), scratch_);
+        const Change change = replace_every(line, entry_text(entry.find), entry_text(entry.replace), scratch.line_);
         if (change.count == 0) continue;
         // A find text that occurs now but did not before overlaps the changed stretch (or
         // spans the gap a deletion left), so only that stretch and its reach are searched again.
         const std::size_t from = change.begin > reach ? change.begin - reach : 0;
         const std::size_t to = std::min(line.size(), change.end + reach);
         if (from >= to) continue;
-        collect(std::string_view(line).substr(from, to - from), row + 1, fresh_);
-        if (fresh_.empty()) continue;
-        merged_.clear();
-        std::set_union(candidates_.begin() + static_cast<std::ptrdiff_t>(next), candidates_.end(), fresh_.begin(),
-                       fresh_.end(), std::back_inserter(merged_));
-        candidates_.swap(merged_);
+        collect(std::string_view(line).substr(from, to - from), row + 1, scratch, fresh);
+        if (fresh.empty()) continue;
+        merged.clear();
+        std::set_union(candidates.begin() + static_cast<std::ptrdiff_t>(next), candidates.end(), fresh.begin(),
+                       fresh.end(), std::back_inserter(merged));
+        candidates.swap(merged);
         next = 0;
     }
 }

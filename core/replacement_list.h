@@ -66,8 +66,28 @@ void sort_spisok(std::vector<Entry>& entries);
 // The quick sort itself, over keys[lo..hi], swapping entries[i] along with keys[i].
 void quick_sort(std::vector<long>& keys, std::vector<Entry>& entries, long lo, long hi);
 
+// An active list is never changed by applying it, so one list can serve several runs at
+// the same time; each run brings its own Scratch.
 class ReplacementList {
 public:
+    // What applying the list to a line works in, reused from line to line by one run, so
+    // applying allocates nothing once warmed up. It serves the list it was made for, as
+    // long as the list stays as it is.
+    class Scratch {
+    public:
+        explicit Scratch(const ReplacementList& list) : patterns_(list.patterns_) {}
+
+    private:
+        friend class ReplacementList;
+        std::vector<std::size_t> candidates_;
+        std::vector<std::size_t> fresh_;
+        std::vector<std::size_t> merged_;
+        std::string line_;
+        PatternSet::Scratch patterns_;
+        std::vector<char> seen_;  // pattern -> already collected for this line
+        std::vector<std::size_t> seen_patterns_;
+    };
+
     ReplacementList() = default;
     explicit ReplacementList(std::vector<Entry> entries) { assign(std::move(entries)); }
 
@@ -84,25 +104,27 @@ public:
     // before it left it. Only entries whose find text occurs in the line are tried; after
     // a change, the changed stretch is looked at again for find texts it brought in.
     // LineGrowsTooLong when the line would grow past grown_line_limit.
-    void apply(std::string& line) const;
+    void apply(std::string& line, Scratch& scratch) const;
+    // The same with scratch of its own, for a single line.
+    void apply(std::string& line) const {
+        Scratch scratch(*this);
+        apply(line, scratch);
+    }
 
 private:
     // The entries from row `after` on whose find text occurs in `text`, in row order.
-    void collect(std::string_view text, std::size_t after, std::vector<std::size_t>& into) const;
+    void collect(std::string_view text, std::size_t after, Scratch& scratch,
+                 std::vector<std::size_t>& into) const;
 
     std::vector<Entry> entries_;
     PatternSet patterns_;                            // one pattern per distinct find text
     std::vector<std::vector<std::size_t>> users_;    // pattern -> entries with that find text
-    // Scratch reused from line to line, so applying allocates nothing once warmed up.
-    mutable std::vector<std::size_t> candidates_;
-    mutable std::vector<std::size_t> fresh_;
-    mutable std::vector<std::size_t> merged_;
-    mutable std::string scratch_;
-    mutable std::vector<char> seen_;  // pattern -> already collected
-    mutable std::vector<std::size_t> seen_patterns_;
 };
 
 // Applies the active replacement list to the current line.
+inline void apply_spisok(std::string& line, const ReplacementList& list, ReplacementList::Scratch& scratch) {
+    list.apply(line, scratch);
+}
 inline void apply_spisok(std::string& line, const ReplacementList& list) { list.apply(line); }
 
 }  // namespace zanver

@@ -20,17 +20,34 @@ namespace ruby {
 
 namespace {
 
-// Calls `found(position)` for every "op_" of the line, in order (two never overlap).
-// `found` may change bytes in front of the position it is given, never at or after it.
-// Returns false when the line holds neither "?" nor TAB, which the scan sees on the way.
+// The scans below call `found(position)` for every "op_" of the line, in order (two never
+// overlap). `found` may change bytes in front of the position it is given, never at or
+// after it. They return false when the line holds neither "?" nor TAB, which they see on
+// the way.
+
+// One place at a time.
 template <class Found>
-bool each_prefix(const char* text, std::size_t size, Found&& found) {
-    if (size < 3) return true;
+bool each_prefix_plain(const char* text, std::size_t size, Found&& found) {
+    bool marks_or_tabs = false;
+    for (std::size_t at = 0; at < size; ++at) {
+        const char c = text[at];
+        marks_or_tabs |= c == '?' || c == '\t';
+        if (c == 'o' && size - at > 2 && text[at + 1] == 'p' && text[at + 2] == '_') {
+            found(at);
+            at += 2;  // the rest of the prefix, which `found` may have written over
+        }
+    }
+    return marks_or_tabs;
+}
+
 #ifdef __SSE2__
-    // Sixteen places at a time: the places holding "o", then "p" one on, then "_" two on,
-    // as bits. The last sixteen places are looked at where they end, so nothing past the
-    // line is read; a line too short for that is looked at in a padded copy. Every byte
-    // is in the first or the third of the three loads of some step, before any change.
+// Sixteen places at a time: the places holding "o", then "p" one on, then "_" two on, as
+// bits. The last sixteen places are looked at where they end, so nothing past the line is
+// read; a line too short for that is looked at in a padded copy. Every byte is in the
+// first or the third of the three loads of some step, before any change.
+template <class Found>
+bool each_prefix_sse2(const char* text, std::size_t size, Found&& found) {
+    if (size < 3) return each_prefix_plain(text, size, found);
     const __m128i o = _mm_set1_epi8('o');
     const __m128i p = _mm_set1_epi8('p');
     const __m128i underscore = _mm_set1_epi8('_');
@@ -62,26 +79,21 @@ bool each_prefix(const char* text, std::size_t size, Found&& found) {
         if (at < size - 2) report(last >> (at - (size - 18)), at);
     }
     return _mm_movemask_epi8(seen) != 0;
-#else
-    for (std::size_t at = 0; at + 2 < size; ++at)
-        if (text[at] == 'o' && text[at + 1] == 'p' && text[at + 2] == '_') found(at);
-    return true;
-#endif
 }
+#endif
 
-}  // namespace
-
-ClassBits remove_op_prefixes(std::string& line) {
-    // Deleting a prefix and searching on from where it stood is the same as skipping it
-    // while copying the line: the text in front of it stays as it is. So the line is
-    // built in one pass, and a line full of prefixes costs its length, not its length
-    // times their number. The kept text never runs ahead of the text still to be read,
-    // so it is built in the line itself.
+// Deleting a prefix and searching on from where it stood is the same as skipping it while
+// copying the line: the text in front of it stays as it is. So the line is built in one
+// pass, and a line full of prefixes costs its length, not its length times their number.
+// The kept text never runs ahead of the text still to be read, so it is built in the line
+// itself. `scan` is one of the scans above.
+template <class Scan>
+ClassBits remove_with(std::string& line, Scan&& scan) {
     constexpr std::string_view prefix = "op_";
     char* const text = line.data();
     std::size_t kept = 0;  // the line's first bytes kept so far
     std::size_t done = 0;  // the bytes read so far
-    const bool marks_or_tabs = each_prefix(text, line.size(), [&](std::size_t found) {
+    const bool marks_or_tabs = scan(text, line.size(), [&](std::size_t found) {
         std::memmove(text + kept, text + done, found - done);
         kept += found - done;
         // A prefix that everything before has left at the front of the line goes, too.
@@ -100,9 +112,32 @@ ClassBits remove_op_prefixes(std::string& line) {
     return holds;
 }
 
+}  // namespace
+
+ClassBits remove_op_prefixes_plain(std::string& line) {
+    return remove_with(
+        line, [](const char* text, std::size_t size, auto&& found) { return each_prefix_plain(text, size, found); });
+}
+
+#ifdef __SSE2__
+ClassBits remove_op_prefixes_sse2(std::string& line) {
+    return remove_with(
+        line, [](const char* text, std::size_t size, auto&& found) { return each_prefix_sse2(text, size, found); });
+}
+#endif
+
+ClassBits remove_op_prefixes(std::string& line) {
+#ifdef __SSE2__
+    return remove_op_prefixes_sse2(line);
+#else
+    return remove_op_prefixes_plain(line);
+#endif
+}
+
 }  // namespace ruby
 
-StepResult RubyPass::step(std::string& line, const StepContext& context) {
+StepResult RubyPass::step(Line& current, const StepContext& context) {
+    std::string& line = current.text;
     using text::begins_with;
     if (line.empty()) return emit_ ? StepResult::append_line : StepResult::drop_line;
 
@@ -142,8 +177,8 @@ StepResult RubyPass::step(std::string& line, const StepContext& context) {
         break;
     }
 
-    context.holds = ruby::remove_op_prefixes(line);
-    return finish_step(line, context, "end", substitute_, emit_);
+    current.holds = ruby::remove_op_prefixes(line);
+    return finish_step(current, context, "end", substitute_, emit_);
 }
 
 }  // namespace zanver

@@ -8,21 +8,16 @@
 
 namespace zanver {
 
-class RubyPass {
+enum class RubySection { before, header, middle, skipping, code };
+
+class RubyPass : public PassState<RubySection> {
 public:
-    enum class Section { before, header, middle, skipping, code };
+    using Section = RubySection;
 
-    void reset() { *this = RubyPass(); }
-    StepResult step(std::string& line, const StepContext& context);
+    // The bytes the run output looks for; the step itself looks at every line.
+    static constexpr ByteClasses output_classes{"?\t"};
 
-    Section section() const noexcept { return section_; }
-    bool emitting() const noexcept { return emit_; }
-    bool substituting() const noexcept { return substitute_; }
-
-private:
-    Section section_ = Section::before;
-    bool emit_ = false;
-    bool substitute_ = false;
+    StepResult step(Line& line, const StepContext& context);
 };
 
 namespace ruby {
@@ -30,6 +25,13 @@ namespace ruby {
 // Returns what of "?" and TAB the line may hold (question_class, tab_class), which the
 // search sees on its way over the line.
 ClassBits remove_op_prefixes(std::string& line);
+// The same, one byte at a time; remove_op_prefixes is this where vector instructions do
+// not pay or are missing.
+ClassBits remove_op_prefixes_plain(std::string& line);
+#ifdef __SSE2__
+// The same, sixteen places at a time.
+ClassBits remove_op_prefixes_sse2(std::string& line);
+#endif
 }  // namespace ruby
 
 }  // namespace zanver

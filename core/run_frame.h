@@ -3,46 +3,60 @@
 // second on to the dialect's line step, and keeps the host told of progress.
 //
 // One frame does every run: it takes its lines from a line source (with the next line
-// always at hand) and gives every output line to a line sink. The window's runs use a
-// source and a sink over its buffers t_main and end_main (io/buffered_run.h); zanverc
-// streams a file block by block (io/streamed_run.h). The sink learns for each line the
-// number of the source line it came from; the frame returns the line counts.
+// always at hand) and gives every output line to a line sink, both fixed when the frame
+// is compiled, so the calls for every line are direct. The window's runs use a source and
+// a sink over its buffers t_main and end_main (io/buffered_run.h); zanverc streams a file
+// block by block (io/streamed_run.h). The sink learns for each line the number of the
+// source line it came from; the frame returns the line counts.
+#include <concepts>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "core/byte_classes.h"
-#include "core/ipp_pass.h"
-#include "core/line_step.h"
-#include "core/run_output.h"
-#include "core/ruby_pass.h"
-
 #include "core/dialect.h"
+#include "core/ipp_pass.h"
+#include "core/line.h"
 #include "core/line_sink.h"
 #include "core/line_source.h"
+#include "core/line_step.h"
 #include "core/replacement_list.h"
+#include "core/ruby_pass.h"
+#include "core/run_output.h"
 #include "core/text_buffer.h"
 
 namespace zanver {
 
 // What a run needs from whoever shows it: the window, or nothing at all on a console.
 // Called once per line: process_events, set_progress, debug. Keep those cheap.
+// begin_busy: the run has begun: show it as busy and let nothing start another run;
+// pending events are processed once. debug: the debug switch as it is now, read afresh
+// for every line. end_busy: the run is over (also when it failed): progress back to 0,
+// idle again.
+template <class Host>
+concept HostOfRun = requires(Host& host, std::size_t count) {
+    host.begin_busy();
+    host.process_events();
+    host.set_progress_maximum(count);
+    host.set_progress(count);
+    { host.debug() } -> std::convertible_to<bool>;
+    host.end_busy();
+};
+
+// A host chosen at run time: the window's.
 class RunHost {
 public:
     virtual ~RunHost() = default;
-    // The run has begun: show it as busy and let nothing start another run; pending events
-    // are processed once.
     virtual void begin_busy() = 0;
     virtual void process_events() = 0;
     virtual void set_progress_maximum(std::size_t maximum) = 0;
     virtual void set_progress(std::size_t position) = 0;
-    // The debug switch as it is now; read afresh for every line.
     virtual bool debug() = 0;
-    // The run is over (also when it failed): progress back to 0, idle again.
     virtual void end_busy() = 0;
 };
 
-// A host that shows nothing, with a fixed debug switch.
+// A host that shows nothing, with a fixed debug switch. Final, so a frame over it calls
+// nothing for a line.
 class QuietHost final : public RunHost {
 public:
     explicit QuietHost(bool debug = false) : debug_(debug) {}
@@ -72,16 +86,16 @@ struct Conversion {
 struct RunCounts {
     std::size_t lines_read = 0;     // source lines, the first one and any after the end of the program included
     std::size_t lines_written = 0;  // output lines, the header template included
-    std::size_t marked_lines = 0;   // output lines carrying the "*???" mark
+    std::size_t marked_lines = 0;   // output lines carrying the hand-work mark
 };
 
-// The frame itself, for any source, sink and host.
 namespace detail {
 
 // Brings the host back to idle however the loop ends.
+template <HostOfRun Host>
 class BusyScope {
 public:
-    explicit BusyScope(RunHost& host) : host_(host) { host_.begin_busy(); }
+    explicit BusyScope(Host& host) : host_(host) { host_.begin_busy(); }
     ~BusyScope() {
         if (!ended_) host_.end_busy();
     }
@@ -93,9 +107,19 @@ public:
     }
 
 private:
-    RunHost& host_;
+    Host& host_;
     bool ended_ = false;
 };
+
+// The byte classes a pass looks at: its own set where it has one, else what the output
+// looks for.
+template <class Pass>
+constexpr const ByteClasses& classes_looked_at() {
+    if constexpr (requires { Pass::classes; })
+        return Pass::classes;
+    else
+        return Pass::output_classes;
+}
 
 // The byte classes a line holds, for a pass that looks at them; all of them for one that
 // searches its lines anyway.
@@ -107,54 +131,70 @@ ClassBits classes_of(std::string_view line) {
         return all_classes;
 }
 
-template <class Pass, class Source, class Host>
-RunCounts run_frame(Source& source, LineSink& sink, const TextBuffer& header, const ReplacementList& list, Host& host,
-                    bool expand_tabs) {
-    RunCounts counts;
-    std::string line;
-    // The first line is never examined.
-    const bool any = source.read_line(line);
-    if (any) counts.lines_read = 1;
-    RunOutput output(sink, expand_tabs);
-    for (std::size_t i = 0; i < header.size(); ++i) output.append(header.line(i));
-    BusyScope busy(host);
-    host.set_progress_maximum(source.known_line_count());
-    Pass pass;
-    bool stopped = false;
-    try {
-        while (any && source.read_line(line)) {
-            const std::size_t index = counts.lines_read++;
-            host.process_events();
-            host.set_progress(index);
-            output.set_source_line(index + 1);
-            const StepContext context{source.peek(), host.debug(), output, list, classes_of<Pass>(line)};
-            const StepResult result = pass.step(line, context);
-            if (result == StepResult::stop_run) {
-                stopped = true;
-                break;
-            }
-            if (result == StepResult::append_line) output.append(line, context.holds);
-        }
-    } catch (const LineGrowsTooLong&) {
-        // The line being stepped is the last one read.
-        throw LineGrowsTooLong(counts.lines_read);
-    }
-    if (stopped)
-        while (source.read_line(line)) ++counts.lines_read;
-    busy.end();
-    counts.lines_written = output.lines();
-    counts.marked_lines = output.marked_lines();
-    return counts;
-}
-
 }  // namespace detail
 
 // The run frame: the header template to the sink, then every source line from the second
 // on through the dialect's line step, with the host told of progress once per line. The
 // first line is read before the host goes busy, so a source that cannot be read at all
 // fails with the host untouched. After the ipp end of program the rest of the source is
-// still read (and counted), as a source held whole would be.
-RunCounts convert_lines(Dialect dialect, LineSource& source, LineSink& sink, const TextBuffer& header,
-                        const ReplacementList& list, RunHost& host);
+// still read (and counted), as a source held whole would be. `expand_tabs`: the ipp
+// output's TABs become two spaces each.
+template <class Pass, SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
+RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const ReplacementList& list, Host& host,
+                    bool expand_tabs) {
+    RunCounts counts;
+    Line line;
+    // The first line is never examined.
+    const bool any = source.read_line(line.text);
+    if (any) counts.lines_read = 1;
+    RunOutput<Sink> output(sink, expand_tabs);
+    for (std::size_t i = 0; i < header.size(); ++i) output.append(header.line(i));
+    detail::BusyScope<Host> busy(host);
+    host.set_progress_maximum(source.known_line_count());
+    Pass pass;
+    StepLines step_lines;
+    ReplacementList::Scratch scratch(list);
+    StepContext context{{}, false, step_lines, list, scratch};
+    const auto append_step_line = [&output](std::string_view added) { output.append(added); };
+    bool stopped = false;
+    try {
+        while (any && source.read_line(line.text)) {
+            const std::size_t index = counts.lines_read++;
+            host.process_events();
+            host.set_progress(index);
+            output.set_source_line(index + 1);
+            line.holds = detail::classes_of<Pass>(line.text);
+            context.next_line = source.peek();
+            context.debug = host.debug();
+            const StepResult result = pass.step(line, context);
+            if (!step_lines.empty()) step_lines.drain(append_step_line);
+            if (result == StepResult::stop_run) {
+                stopped = true;
+                break;
+            }
+            if (result == StepResult::append_line) {
+                line.check_holds(detail::classes_looked_at<Pass>());
+                output.append(line.text, line.holds);
+            }
+        }
+    } catch (const LineGrowsTooLong&) {
+        // The line being stepped is the last one read.
+        throw LineGrowsTooLong(counts.lines_read);
+    }
+    if (stopped)
+        while (source.read_line(line.text)) ++counts.lines_read;
+    busy.end();
+    counts.lines_written = output.lines();
+    counts.marked_lines = output.marked_lines();
+    return counts;
+}
+
+// The frame for the dialect.
+template <SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
+RunCounts convert_lines(Dialect dialect, Source& source, Sink& sink, const TextBuffer& header,
+                        const ReplacementList& list, Host& host) {
+    if (dialect == Dialect::ipp) return run_frame<IppPass>(source, sink, header, list, host, true);
+    return run_frame<RubyPass>(source, sink, header, list, host, false);
+}
 
 }  // namespace zanver

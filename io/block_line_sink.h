@@ -6,20 +6,20 @@
 #include <memory>
 #include <string_view>
 
-#include "core/line_sink.h"
+#include "io/block_size.h"
 #include "io/byte_stream.h"
 
 namespace zanver {
 
 // Collects lines into blocks and hands each full block to the writer, so the writer
 // (and the file behind it) sees nothing until a block is full or finish() is called.
-class BlockLineSink final : public LineSink {
+class BlockLineSink {
 public:
-    static constexpr std::size_t block_size = std::size_t{1} << 18;
+    static constexpr std::size_t block_size = stream_block_size;
 
     // `expected_bytes`: about how much output will come, so a small one takes a small block.
     explicit BlockLineSink(ByteWriter& writer, std::size_t expected_bytes = block_size);
-    void append(std::string_view line, std::size_t source_line) override;
+    void append(std::string_view line, std::size_t source_line);
     // Writes what is left and closes the writer.
     void finish();
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/line_source.h"
+#include "io/block_size.h"
 #include "io/byte_stream.h"
 #include "io/read_limits.h"
 
@@ -16,14 +16,17 @@ namespace zanver {
 
 // Reads `reader` in blocks, each split into its lines at once. "too big" (naming the
 // reader) past the limits; a failing read raises the reader's "Cannot open file".
-class BlockLineSource final : public LineSource {
+class BlockLineSource {
 public:
-    static constexpr std::size_t block_size = std::size_t{1} << 18;
+    static constexpr std::size_t block_size = stream_block_size;
 
     // `block`: how many bytes one read asks for; a smaller file gets a block of its size.
     explicit BlockLineSource(ByteReader& reader, ReadLimits limits = {}, std::size_t block = block_size);
-    bool read_line(std::string& line) override;
-    std::string_view peek() override;
+    // As TextBufferSource's (core/line_source.h).
+    bool read_line(std::string& line);
+    std::string_view peek();
+    // A stream's length in lines is not known before it is read.
+    std::size_t known_line_count() const noexcept { return 0; }
 
 private:
     struct Span {

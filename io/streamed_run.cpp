@@ -12,43 +12,8 @@
 
 namespace zanver {
 
-namespace {
-
-// The console's run (lines read in blocks, a host that shows nothing) goes through a frame
-// whose calls for every line are direct, so the compiler can inline them.
-template <class Pass>
-RunCounts run_frame_for(BlockLineSource& source, LineSink& sink, const TextBuffer& header, const ReplacementList& list,
-                        RunHost& host, bool expand_tabs) {
-        auto* const quiet = dynamic_cast<QuietHost*>(&host);
-    if (quiet != nullptr) return detail::run_frame<Pass>(source, sink, header, list, *quiet, expand_tabs);
-    return detail::run_frame<Pass>(source, sink, header, list, host, expand_tabs);
-}
-
-// The frame for the dialect, over a source read in blocks.
-RunCounts convert_blocks(Dialect dialect, BlockLineSource& source, LineSink& sink, const TextBuffer& header,
-                         const ReplacementList& list, RunHost& host) {
-    if (dialect == Dialect::ipp) return run_frame_for<IppPass>(source, sink, header, list, host, true);
-    return run_frame_for<RubyPass>(source, sink, header, list, host, false);
-}
-
-// Hands every line to the output and to whoever watches the lines go out.
-class WatchedSink final : public LineSink {
-public:
-    WatchedSink(LineSink& output, LineSink& watcher) : output_(output), watcher_(watcher) {}
-    void append(std::string_view line, std::size_t source_line) override {
-        output_.append(line, source_line);
-        watcher_.append(line, source_line);
-    }
-
-private:
-    LineSink& output_;
-    LineSink& watcher_;
-};
-
-}  // namespace
-
 RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
-                         RunHost& host, LineSink* watcher) {
+                         QuietHost& host, LineSink* watcher) {
     refuse_output_as_source(source, output);
     BlockLineSource lines(source);
     // The output of a file is about as long as the file, and a block at most.
@@ -58,11 +23,13 @@ RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output
                                     : BlockLineSink::block_size);
     RunCounts counts;
     try {
+        // Either way the frame's calls for a line are direct (the watcher's aside), so
+        // the compiler can inline them.
         if (watcher) {
-            WatchedSink watched(sink, *watcher);
-            counts = convert_blocks(dialect, lines, watched, header_template(), list, host);
+            TeeSink<BlockLineSink, LineSink> watched(sink, *watcher);
+            counts = convert_lines(dialect, lines, watched, header_template(), list, host);
         } else {
-            counts = convert_blocks(dialect, lines, sink, header_template(), list, host);
+            counts = convert_lines(dialect, lines, sink, header_template(), list, host);
         }
     } catch (const FileError&) {
         output.discard();

@@ -16,8 +16,9 @@ namespace zanver {
 // leaves the output untouched. Any failure part way (the source failing or too big, a
 // line the list grows past its limit, no memory, the output's disk full) leaves a named
 // output as it was: its new bytes are abandoned (see ByteWriter::discard).
-// A `watcher` sees every output line as it is written, with its source line.
+// A `watcher` sees every output line as it is written, with its source line. A console
+// shows nothing of a run, so the host is a quiet one.
 RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
-                         RunHost& host, LineSink* watcher = nullptr);
+                         QuietHost& host, LineSink* watcher = nullptr);
 
 }  // namespace zanver

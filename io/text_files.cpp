@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "io/block_size.h"
 #include "io/output_guards.h"
 #include "io/read_limits.h"
 #include "io/replacing_file.h"
@@ -86,7 +87,7 @@ void write_text_file(const std::string& name, const TextBuffer& buffer) {
     // Lines go out in blocks of 256 KB, so a large output is never copied whole and the
     // block stays in the cache.
     std::string block;
-    constexpr std::size_t block_size = 1 << 18;
+    constexpr std::size_t block_size = stream_block_size;
     // A small output reserves only its own size, not a whole block.
     block.reserve(std::min(buffer.byte_size(), block_size) + 4096);
     for (std::size_t i = 0; i < buffer.size(); ++i) {

@@ -2,15 +2,6 @@
 
 namespace zanver::test {
 
-std::string crlf_lines(std::initializer_list<std::string_view> lines) {
-    std::string bytes;
-    for (std::string_view line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
 namespace {
 
 const char* const header_lines[] = {

@@ -6,10 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace zanver::test {
+#include "tests/support/temp_folder.h"
 
-// Every line followed by CR LF, as the converter writes its outputs.
-std::string crlf_lines(std::initializer_list<std::string_view> lines);
+namespace zanver::test {
 
 // The lists the sandbox puts in its program folder.
 const std::string& ipp_program_list();

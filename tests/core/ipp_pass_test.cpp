@@ -145,21 +145,26 @@ TEST(IppRewrite, ComparisonSigns) {
 
 // Runs one line through the pass once the routines have begun, the way the run frame
 // calls it; `extra` receives what the step appended on its own.
-std::string step_in_routines(std::string line, const ReplacementList& list, bool debug, std::vector<std::string>& extra) {
+std::string step_in_routines(std::string text, const ReplacementList& list, bool debug,
+                             std::vector<std::string>& extra) {
     IppPass pass;
-    TextBuffer appended;
-    TextBufferSink sink(appended);
-    RunOutput output(sink, false);
-    std::string opening = "Var";
-    pass.step(opening, {"x", false, output, list});
-    std::string declaration = "function f;";
-    pass.step(declaration, {"x", false, output, list});
+    StepLines appended;
+    ReplacementList::Scratch scratch(list);
+    const auto step = [&](std::string_view line, std::string_view next, bool debug_on) {
+        Line current{std::string(line), IppPass::classes.of(line)};
+        const StepResult result = pass.step(current, {next, debug_on, appended, list, scratch});
+        return std::pair{result, current.text};
+    };
+    step("Var", "x", false);
+    step("function f;", "x", false);
     EXPECT_TRUE(pass.emitting());
     EXPECT_TRUE(pass.substituting());
     EXPECT_EQ(pass.section(), IppPass::Section::declarations);
-    appended.clear();
-    EXPECT_EQ(pass.step(line, {"", debug, output, list}), StepResult::append_line);
-    extra = appended.lines();
+    appended.drain([](std::string_view) {});
+    const auto [result, line] = step(text, "", debug);
+    EXPECT_EQ(result, StepResult::append_line);
+    extra.clear();
+    appended.drain([&](std::string_view added) { extra.emplace_back(added); });
     return line;
 }
 

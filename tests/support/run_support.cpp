@@ -13,12 +13,6 @@ void PrintTo(const Entry& entry, std::ostream* out) {
 
 namespace zanver::test {
 
-std::string crlf_lines(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const auto& line : lines) bytes += line + "\r\n";
-    return bytes;
-}
-
 std::string header_bytes() {
     return crlf_lines({R"(#include "..\headers\define.h")", R"(#include "..\headers\updatmap.h")",
                        R"(#include "..\headers\command.h")", ""});

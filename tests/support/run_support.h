@@ -18,9 +18,6 @@ void PrintTo(const Entry& entry, std::ostream* out);
 
 namespace zanver::test {
 
-// The lines joined, each followed by CR LF.
-std::string crlf_lines(const std::vector<std::string>& lines);
-
 // The four header lines every output begins with, as bytes.
 std::string header_bytes();
 

@@ -52,4 +52,21 @@ std::string read_bytes(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+namespace {
+
+template <class Lines>
+std::string crlf_joined(const Lines& lines) {
+    std::string bytes;
+    for (const std::string_view line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::string crlf_lines(std::initializer_list<std::string_view> lines) { return crlf_joined(lines); }
+std::string crlf_lines(const std::vector<std::string>& lines) { return crlf_joined(lines); }
+
 }  // namespace zanver::test

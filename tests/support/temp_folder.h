@@ -3,8 +3,10 @@
 // with everything in it, whole-file bytes, and names between the file system and the
 // UTF-8 text the programs keep them in (the wide names on Windows).
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zanver::test {
 
@@ -31,5 +33,9 @@ std::string utf8_text(const std::filesystem::path& path);
 // The whole file; both throw std::runtime_error naming the file when that fails.
 void write_bytes(const std::filesystem::path& file, std::string_view bytes);
 std::string read_bytes(const std::filesystem::path& file);
+
+// Every line followed by CR LF, as the converter writes its outputs.
+std::string crlf_lines(std::initializer_list<std::string_view> lines);
+std::string crlf_lines(const std::vector<std::string>& lines);
 
 }  // namespace zanver::test
