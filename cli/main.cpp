@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/arguments.h"
 #include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/console_stream.h"
@@ -14,18 +13,16 @@
 #include "cli/standard_streams.h"
 #include "cli/wildcards.h"
 #include "common/batch_command_line.h"
-#include "common/command_line_split.h"
 
 namespace {
 
 int run(int argc, char** argv) {
     using zanverc::CommandLine;
-    std::vector<std::string> arguments = zanverc::command_line_arguments(argc, argv);
     // The batch form reads its line exactly as the window program does.
-    const bool long_form = zanverc::is_long_form(arguments);
-    if (!long_form) arguments = zanver::program_arguments(argc, argv);
+    const std::vector<std::string> arguments =
+        zanver::program_arguments(argc, argv, zanver::OptionLineRules::system);
     CommandLine command = zanverc::read_command_line(arguments);
-    if (long_form) zanverc::expand_source_wildcards(command);
+    if (zanverc::is_long_form(arguments)) zanverc::expand_source_wildcards(command);
     switch (command.action) {
     case CommandLine::Action::show_help:
         zanverc::print_help();

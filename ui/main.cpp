@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "common/command_line_split.h"
+#include "common/batch_command_line.h"
 #include "ui/Main.h"
 #include "ui/translations.h"
 

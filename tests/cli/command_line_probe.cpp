@@ -5,7 +5,7 @@
 #include <io.h>
 #include <string>
 
-#include "common/command_line_split.h"
+#include "common/batch_command_line.h"
 
 int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);

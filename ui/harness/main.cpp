@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ui/Main.h"
-#include "common/command_line_split.h"
+#include "common/batch_command_line.h"
 #include "ui/engine_path.h"
 #include "ui/harness/event_gap_probe.h"
 #include "ui/harness/screenshot_mode.h"
