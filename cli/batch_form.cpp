@@ -1,5 +1,5 @@
 // The batch form: exactly a dialect switch and a source, as the window program takes them.
-#include "cli/command_line.h"
+#include "cli/zanverc_options.h"
 #include "common/batch_command_line.h"
 
 namespace zanverc {

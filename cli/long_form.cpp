@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/command_line.h"
+#include "cli/zanverc_options.h"
 
 namespace zanverc {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "cli/zanverc_options.h"
 #include "cli/console.h"
 #include "cli/console_stream.h"
 #include "cli/exit_status.h"

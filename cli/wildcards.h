@@ -1,7 +1,7 @@
 #pragma once
 // Wildcards in the long form's sources. A Unix shell expands `*` and `?` before zanverc
 // starts; Windows' cmd.exe hands them over as typed, so there zanverc expands them itself.
-#include "cli/command_line.h"
+#include "cli/zanverc_options.h"
 
 namespace zanverc {
 
