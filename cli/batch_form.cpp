@@ -14,7 +14,7 @@ CommandLine read_batch_form(const std::vector<std::string>& arguments) {
     }
     result.job.dialect = batch.dialect;
     result.job.debug = batch.set_debug;
-    result.job.files.push_back({batch.source_path, batch.ssl_path});
+    result.job.files.push_back({FileEnd::named(batch.source_path), FileEnd::named(batch.ssl_path)});
     return result;
 }
 

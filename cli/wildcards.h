@@ -5,7 +5,7 @@
 
 namespace zanverc {
 
-// On Windows, every source whose last path component holds `*` or `?` becomes the names
+// On Windows, every long-form source whose last path component holds `*` or `?` becomes the names
 // it matches in its folder (letters in any case, sorted), each with its own output; a
 // pattern that matches nothing stays as typed, so it fails as a file that cannot be
 // opened. Elsewhere nothing changes.
