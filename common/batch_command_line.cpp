@@ -97,8 +97,6 @@ private:
     std::size_t at_ = 0;
 };
 
-bool is_option(const std::string& argument) { return argument.size() > 1 && argument.front() == '-'; }
-
 }  // namespace
 
 std::vector<std::string> split_command_line(std::string_view line) {
@@ -125,7 +123,8 @@ std::vector<std::string> program_arguments(int argc, char** argv, OptionLineRule
         if (option_rules == OptionLineRules::system) {
             SystemRulesReader reader(line);
             std::optional<std::string> item = reader.next();
-            if (item && is_option(*item)) {
+            const bool option = item && item->size() > 1 && item->front() == '-';
+            if (option) {
                 std::vector<std::string> items;
                 for (; item; item = reader.next()) items.push_back(std::move(*item));
                 return items;

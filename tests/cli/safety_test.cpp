@@ -127,7 +127,7 @@ TEST(SafetyNames, ReportLinesQuoteNamesWithControlBytes) {
     const ProcessResult result = box.run({"--ipp", "-v", "--marks", name});
 
     EXPECT_EQ(result.exit_status, 0) << result.err;
-    const std::string quoted = "'door'$'\\n''injected.ipp:7:1: error: forged'$'\\n''x'$'\\033''[2J.ipp'";
+    const std::string quoted = R"('door'$'\n''injected.ipp:7:1: error: forged'$'\n''x'$'\033''[2J.ipp')";
     EXPECT_NE(result.err.find(quoted + " -> " + quoted.substr(0, quoted.size() - 1) + ".ssl': read "),
               std::string::npos)
         << result.err;

@@ -32,9 +32,9 @@ TEST(QuotedName, EscapesWhatCouldBreakALineOrDriveATerminal) {
         {"it's\n", "'it'\\''s'$'\\n'"},
         // C1 controls and bytes outside well-formed UTF-8 are escaped byte by byte
         {"a\xc2\x9b" "b", "'a'$'\\302\\233''b'"},
-        {"\xe4\xee\xf0.ipp", "$'\\344\\356\\360''.ipp'"},
+        {"\xe4\xee\xf0.ipp", R"($'\344\356\360''.ipp')"},
         {"\xc0\xaf", "$'\\300\\257'"},
-        {"\xed\xa0\x80", "$'\\355\\240\\200'"},
+        {"\xed\xa0\x80", R"($'\355\240\200')"},
         {"cut\xd0", "'cut'$'\\320'"},
     };
     for (const Case& c : cases) EXPECT_EQ(quoted_name(c.name), c.printed) << c.printed;
