@@ -7,6 +7,7 @@
 #include "cli/file_conversion.h"
 #include "cli/run_report.h"
 #include "cli/standard_streams.h"
+#include "common/quoted_name.h"
 #include "io/file_error.h"
 #include "core/replacement_list.h"
 #include "io/text_files.h"
@@ -51,7 +52,7 @@ ExitStatus run_job(const Job& job, const std::string& list_path, std::size_t fai
         if (!refused[i]) runnable.files.push_back(job.files[i]);
     const auto refusal = [](const FileJob& file) {
         FileOutcome outcome;
-        outcome.failure = std::string(file.output.name()) + " is the list in use; nothing written.";
+        outcome.failure = zanver::quoted_name(file.output.name()) + " is the list in use; nothing written.";
         return outcome;
     };
 
