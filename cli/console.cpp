@@ -64,9 +64,9 @@ void report_wrong_options(std::string_view problem) {
 
 void report_converted(const FileJob& file, std::size_t lines_read, std::size_t lines_written,
                       std::size_t marked_lines) {
-    std::string line = zanver::quoted_name(file.source.name()) + " -> " + zanver::quoted_name(file.output.name()) + ": read " + std::to_string(lines_read) +
-                       ", written " + std::to_string(lines_written) + ", marked " +
-                       std::to_string(marked_lines) + '\n';
+    std::string line = zanver::quoted_name(file.source.name()) + " -> " + zanver::quoted_name(file.output.name()) +
+                       ": read " + std::to_string(lines_read) + ", written " + std::to_string(lines_written) +
+                       ", marked " + std::to_string(marked_lines) + '\n';
     write(stderr, line);
 }
 

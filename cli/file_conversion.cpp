@@ -94,7 +94,8 @@ std::size_t parallel_conversions(const Job& job) {
     if (!keys.usable()) return 1;
     for (const FileJob& file : job.files) {
         if (!file.source.is_file() || !file.output.is_file()) return 1;
-        if (!keys.add_existing_or_named(file.source.path()) || !keys.add_named_and_existing(file.output.path())) return 1;
+        if (!keys.add_existing_or_named(file.source.path()) || !keys.add_named_and_existing(file.output.path()))
+            return 1;
     }
     return std::min({cores, most_threads, job.files.size()});
 }

@@ -126,9 +126,9 @@ private:
         const bool from_standard_input = source == standard_stream;
         const bool to_standard_output = output_path_ ? *output_path_ == standard_stream : from_standard_input;
         return {from_standard_input ? FileEnd::standard_input() : FileEnd::named(source),
-                to_standard_output  ? FileEnd::standard_output()
-                : output_path_      ? FileEnd::named(*output_path_)
-                                    : FileEnd::named(source + ".ssl")};
+                to_standard_output ? FileEnd::standard_output()
+                : output_path_     ? FileEnd::named(*output_path_)
+                                   : FileEnd::named(source + ".ssl")};
     }
 
     static constexpr std::string_view standard_stream = "-";

@@ -23,8 +23,9 @@ using zanverc::CommandLine;
 // Help and version, or the message that stdout would not take them.
 zanverc::ExitStatus printed(bool written) {
     if (written) return zanverc::exit_converted;
-    zanverc::report(zanver::with_full_stop(zanver::FileError(zanver::FileFailure::unable_to_write,
-                                                             std::string(zanverc::FileEnd::standard_output().name())).what()));
+    zanverc::report(zanver::with_full_stop(
+        zanver::FileError(zanver::FileFailure::unable_to_write, std::string(zanverc::FileEnd::standard_output().name()))
+            .what()));
     return zanverc::exit_file_failed;
 }
 

@@ -8,8 +8,8 @@
 #include "cli/run_report.h"
 #include "cli/standard_streams.h"
 #include "common/quoted_name.h"
-#include "io/file_error.h"
 #include "core/replacement_list.h"
+#include "io/file_error.h"
 #include "io/text_files.h"
 #include "platform/platform.h"
 
@@ -83,7 +83,8 @@ ExitStatus run_job(const Job& job, const std::string& list_path, std::size_t fai
             const FileJob& file = job.files[i];
             MarkWatcher marks(run_report, file);
             const FileOutcome outcome =
-                refused[i] ? refusal(file) : convert_file(runnable, file, list, run_report.wants_marks() ? &marks : nullptr);
+                refused[i] ? refusal(file)
+                           : convert_file(runnable, file, list, run_report.wants_marks() ? &marks : nullptr);
             if (!reported(file, outcome)) return status;
         }
     }

@@ -40,14 +40,29 @@ std::size_t printable_length(std::string_view text, std::size_t at) {
 
 void append_escape(std::string& out, unsigned char byte) {
     switch (byte) {
-    case '\a': out += "\\a"; return;
-    case '\b': out += "\\b"; return;
-    case '\t': out += "\\t"; return;
-    case '\n': out += "\\n"; return;
-    case '\v': out += "\\v"; return;
-    case '\f': out += "\\f"; return;
-    case '\r': out += "\\r"; return;
-    default: break;
+    case '\a':
+        out += "\\a";
+        return;
+    case '\b':
+        out += "\\b";
+        return;
+    case '\t':
+        out += "\\t";
+        return;
+    case '\n':
+        out += "\\n";
+        return;
+    case '\v':
+        out += "\\v";
+        return;
+    case '\f':
+        out += "\\f";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    default:
+        break;
     }
     out += '\\';
     out += static_cast<char>('0' + (byte >> 6));
@@ -67,8 +82,8 @@ std::string quoted_name(std::string_view name) {
     if (plain) return std::string(name);
 
     std::string out;
-    bool in_quotes = false;     // inside '...'
-    bool in_escapes = false;    // inside $'...'
+    bool in_quotes = false;   // inside '...'
+    bool in_escapes = false;  // inside $'...'
     for (std::size_t at = 0; at < name.size();) {
         const std::size_t length = printable_length(name, at);
         if (length == 0) {

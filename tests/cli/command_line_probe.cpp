@@ -1,8 +1,9 @@
 // Test program: prints the batch arguments it reads from its own command line, each
 // followed by a zero byte, so a test can start it with any line and see how it splits.
-#include <cstdio>
 #include <fcntl.h>
 #include <io.h>
+
+#include <cstdio>
 #include <string>
 
 #include "common/batch_command_line.h"

@@ -114,8 +114,7 @@ ProcessResult run_process(const std::filesystem::path& program, const std::vecto
 }
 
 ProcessResult run_process_with_input(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                                     const std::filesystem::path& working_folder,
-                                     const std::filesystem::path& input) {
+                                     const std::filesystem::path& working_folder, const std::filesystem::path& input) {
     // A relative input is found where the shell would look: in the working folder.
     return run(program, arguments, working_folder, working_folder / input, 0, 0);
 }

@@ -26,8 +26,7 @@ ProcessResult run_process(const std::filesystem::path& program, const std::vecto
 
 // The same with standard input read from the file `input`, as a shell's "< input" gives it.
 ProcessResult run_process_with_input(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                                     const std::filesystem::path& working_folder,
-                                     const std::filesystem::path& input);
+                                     const std::filesystem::path& working_folder, const std::filesystem::path& input);
 
 #ifdef _WIN32
 // Starts `program` with `line` (UTF-8, the program's own name first) as its whole command

@@ -141,8 +141,7 @@ ProcessResult run_process(const std::filesystem::path& program, const std::vecto
 }
 
 ProcessResult run_process_with_input(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                                     const std::filesystem::path& working_folder,
-                                     const std::filesystem::path& input) {
+                                     const std::filesystem::path& working_folder, const std::filesystem::path& input) {
     std::wstring line = quoted(program.wstring());
     for (const std::string& argument : arguments) line += L' ' + quoted(wide(argument));
     return run_line(program, std::move(line), working_folder, working_folder / input);

@@ -140,9 +140,9 @@ TEST(SafetyNames, ReportLinesQuoteNamesWithControlBytes) {
 TEST(SafetyOutput, HelpAndVersionThatCannotBeWrittenFail) {
     Sandbox box;
     for (const char* option : {"--help", "--version"}) {
-        const ProcessResult result = run_process(
-            "/bin/sh", {"-c", "\"$0\" " + std::string(option) + " > /dev/full", box.zanverc().string()},
-            box.work_folder());
+        const ProcessResult result =
+            run_process("/bin/sh", {"-c", "\"$0\" " + std::string(option) + " > /dev/full", box.zanverc().string()},
+                        box.work_folder());
         EXPECT_EQ(result.exit_status, 1) << option;
         EXPECT_EQ(result.err, "zanverc: Unable to write to <stdout>.\n") << option;
     }

@@ -65,7 +65,8 @@ TEST(StandardStreams, MessagesStayOnStandardError) {
     box.write("door.ipp", ipp_source());
     box.write("other.ipp", ipp_source());
 
-    const ProcessResult result = box.run_with_input({"--ipp", "-v", "--marks", "-", "other.ipp", "gone.ipp"}, "door.ipp");
+    const ProcessResult result =
+        box.run_with_input({"--ipp", "-v", "--marks", "-", "other.ipp", "gone.ipp"}, "door.ipp");
 
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.out, ipp_expected());

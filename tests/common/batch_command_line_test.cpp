@@ -1,17 +1,18 @@
 // The batch command line: how a line splits into arguments, which switch runs what, and
 // the paths it sets.
+#include "common/batch_command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "common/batch_command_line.h"
 #include "platform/platform.h"
 #include "tests/support/split_cases.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #endif
 
 namespace zanver {
@@ -120,7 +121,6 @@ TEST(BatchCommandLine, SourcePathAndOutputPath) {
 }  // namespace
 }  // namespace zanver
 
-
 namespace zanver {
 namespace {
 
@@ -147,7 +147,10 @@ const std::vector<SplitCase>& system_rule_cases() {
         {R"("C:\a b\"z --ipp)", {"z", "--ipp"}},
         {R"(C:\x\z.exe\" --ipp)", {"--ipp"}},
         // only spaces and TABs separate
-        {"z a\x01" "b\rc", {"a\x01" "b\rc"}},
+        {"z a\x01"
+         "b\rc",
+         {"a\x01"
+          "b\rc"}},
         // "" is an empty item, also at the end
         {R"(z --ipp "" b.ipp)", {"--ipp", "", "b.ipp"}},
         {R"(z --ipp "")", {"--ipp", ""}},

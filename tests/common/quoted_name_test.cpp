@@ -1,9 +1,9 @@
 // How names are printed in report lines: as they are when printable, quoted otherwise.
+#include "common/quoted_name.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "common/quoted_name.h"
 
 namespace zanver {
 namespace {
@@ -31,7 +31,9 @@ TEST(QuotedName, EscapesWhatCouldBreakALineOrDriveATerminal) {
         // a quote in a quoted name closes, escapes and reopens
         {"it's\n", "'it'\\''s'$'\\n'"},
         // C1 controls and bytes outside well-formed UTF-8 are escaped byte by byte
-        {"a\xc2\x9b" "b", "'a'$'\\302\\233''b'"},
+        {"a\xc2\x9b"
+         "b",
+         "'a'$'\\302\\233''b'"},
         {"\xe4\xee\xf0.ipp", R"($'\344\356\360''.ipp')"},
         {"\xc0\xaf", "$'\\300\\257'"},
         {"\xed\xa0\x80", R"($'\355\240\200')"},
