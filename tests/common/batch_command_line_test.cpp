@@ -11,8 +11,9 @@
 #include "tests/support/split_cases.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+// after windows.h, whose types it uses
+#include <shellapi.h>
 #endif
 
 namespace zanver {
