@@ -1,5 +1,5 @@
 // The batch form: exactly a dialect switch and a source, as the window program takes them.
-#include "cli/command_line.h"
+#include "cli/zanverc_options.h"
 #include "common/batch_command_line.h"
 
 namespace zanverc {
@@ -14,7 +14,7 @@ CommandLine read_batch_form(const std::vector<std::string>& arguments) {
     }
     result.job.dialect = batch.dialect;
     result.job.debug = batch.set_debug;
-    result.job.files.push_back({batch.source_path, batch.ssl_path});
+    result.job.files.push_back({FileEnd::named(batch.source_path), FileEnd::named(batch.ssl_path)});
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/console_stream.h"
+#include "io/quoted_name.h"
 
 namespace zanverc {
 
@@ -43,6 +44,9 @@ constexpr std::string_view help_body =
 
 void write(std::FILE* stream, std::string_view text) { write_text(stream, text); }
 
+// The whole text on stdout, flushed, so a failure shows before the program ends.
+bool print(std::string_view text) { return write_text(stdout, text) && std::fflush(stdout) == 0; }
+
 }  // namespace
 
 void report(std::string_view text) {
@@ -60,9 +64,9 @@ void report_wrong_options(std::string_view problem) {
 
 void report_converted(const FileJob& file, std::size_t lines_read, std::size_t lines_written,
                       std::size_t marked_lines) {
-    std::string line = file.source_path + " -> " + file.ssl_path + ": read " + std::to_string(lines_read) +
-                       ", written " + std::to_string(lines_written) + ", marked " +
-                       std::to_string(marked_lines) + '\n';
+    std::string line = zanver::quoted_name(file.source.name()) + " -> " + zanver::quoted_name(file.output.name()) +
+                       ": read " + std::to_string(lines_read) + ", written " + std::to_string(lines_written) +
+                       ", marked " + std::to_string(marked_lines) + '\n';
     write(stderr, line);
 }
 
@@ -76,11 +80,8 @@ void report_totals(std::size_t converted_files, std::size_t all_files, std::size
 
 void report_text(std::string_view text) { write(stderr, text); }
 
-void print_help() {
-    write(stdout, synopsis);
-    write(stdout, help_body);
-}
+bool print_help() { return print(std::string(synopsis) + std::string(help_body)); }
 
-void print_version() { write(stdout, "zanverc " ZANVERC_VERSION "\n"); }
+bool print_version() { return print("zanverc " ZANVERC_VERSION "\n"); }
 
 }  // namespace zanverc

@@ -24,7 +24,8 @@ void report_totals(std::size_t converted_files, std::size_t all_files, std::size
 // Lines already formed (the --marks report), on stderr as they are.
 void report_text(std::string_view text);
 
-void print_help();
-void print_version();
+// Usage and version on stdout; false when stdout did not take them (a full disk, /dev/full).
+bool print_help();
+bool print_version();
 
 }  // namespace zanverc

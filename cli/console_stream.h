@@ -7,6 +7,7 @@
 
 namespace zanverc {
 
-void write_text(std::FILE* stream, std::string_view text);
+// False when the stream did not take it all.
+bool write_text(std::FILE* stream, std::string_view text);
 
 }  // namespace zanverc

@@ -18,18 +18,19 @@ namespace zanverc {
 
 namespace {
 
-zanver::ByteReader open_source(const FileJob& file) {
-    if (file.from_standard_input) return zanver::ByteReader(stdin, file.source_path);
-    return zanver::ByteReader::open(file.source_path);
+zanver::ByteReader open_source(const FileEnd& source) {
+    if (!source.is_file()) return zanver::ByteReader(stdin, std::string(source.name()));
+    return zanver::ByteReader::open(source.path());
 }
 
-zanver::ByteWriter open_output(const FileJob& file) {
-    if (file.to_standard_output) return zanver::ByteWriter(stdout, file.ssl_path);
-    return zanver::ByteWriter::create(file.ssl_path);
+zanver::ByteWriter open_output(const FileEnd& output) {
+    if (!output.is_file()) return zanver::ByteWriter(stdout, std::string(output.name()));
+    return zanver::ByteWriter::create(output.path());
 }
 
-// What tells two files of a job apart: the file itself where it exists, its absolute name
-// (written the same way however it was typed) where it does not yet.
+// What tells two files of a job apart: the file itself where it exists, and where it does
+// not yet, its absolute name with every linked folder on the way resolved (so "d2/a" is
+// "d1/a" when d2 links to d1).
 class FileKeys {
 public:
     FileKeys() : folder_(std::filesystem::current_path(error_)) {}
@@ -51,7 +52,11 @@ private:
     }
     bool add(std::string name) { return names_.insert(std::move(name)).second; }
     std::string absolute_name(const std::string& name) const {
-        const std::string text = zanver::platform::from_fs_path((folder_ / zanver::platform::to_fs_path(name)).lexically_normal());
+        const std::filesystem::path absolute = folder_ / zanver::platform::to_fs_path(name);
+        std::error_code error;
+        std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+        if (error) resolved = absolute.lexically_normal();
+        const std::string text = zanver::platform::from_fs_path(resolved);
         return zanver::platform::paths_ignore_case ? zanver::text::lower_case(text) : text;
     }
 
@@ -71,8 +76,8 @@ FileOutcome convert_file(const Job& job, const FileJob& file, const zanver::Repl
     FileOutcome outcome;
     zanver::QuietHost host(job.debug);
     try {
-        zanver::ByteReader source = open_source(file);
-        zanver::ByteWriter output = open_output(file);
+        zanver::ByteReader source = open_source(file.source);
+        zanver::ByteWriter output = open_output(file.output);
         outcome.counts = zanver::convert_stream(job.dialect, source, output, list, host, watcher);
     } catch (const zanver::FileError& error) {
         outcome.failure = error.what();
@@ -88,8 +93,9 @@ std::size_t parallel_conversions(const Job& job) {
     FileKeys keys;
     if (!keys.usable()) return 1;
     for (const FileJob& file : job.files) {
-        if (file.from_standard_input || file.to_standard_output) return 1;
-        if (!keys.add_existing_or_named(file.source_path) || !keys.add_named_and_existing(file.ssl_path)) return 1;
+        if (!file.source.is_file() || !file.output.is_file()) return 1;
+        if (!keys.add_existing_or_named(file.source.path()) || !keys.add_named_and_existing(file.output.path()))
+            return 1;
     }
     return std::min({cores, most_threads, job.files.size()});
 }

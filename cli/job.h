@@ -1,22 +1,64 @@
 #pragma once
 // What to convert, however the command line spelled it.
+#include <cassert>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/dialect.h"
 
 namespace zanverc {
 
-// How "-" reads and writes the standard streams in messages and marks.
-inline constexpr const char* standard_input_name = "<stdin>";
-inline constexpr const char* standard_output_name = "<stdout>";
+// One end of a file's conversion: a file named by its path, or a standard stream. A stream
+// has no path, so no step that works on names can turn it into a file called "<stdin>".
+class FileEnd {
+public:
+    enum class Kind { file, standard_input, standard_output };
 
-// One file to convert: the source as typed and where its output goes.
+    static FileEnd named(std::string path) { return FileEnd(Kind::file, std::move(path)); }
+    static FileEnd standard_input() { return FileEnd(Kind::standard_input, {}); }
+    static FileEnd standard_output() { return FileEnd(Kind::standard_output, {}); }
+
+    Kind kind() const { return kind_; }
+    bool is_file() const { return kind_ == Kind::file; }
+    // The path as typed; for a file only.
+    const std::string& path() const {
+        assert(is_file());
+        return path_;
+    }
+    // How messages and reports call it: the path, or "<stdin>" and "<stdout>".
+    std::string_view name() const {
+        switch (kind_) {
+        case Kind::standard_input:
+            return "<stdin>";
+        case Kind::standard_output:
+            return "<stdout>";
+        case Kind::file:
+            break;
+        }
+        return path_;
+    }
+
+    friend bool operator==(const FileEnd&, const FileEnd&) = default;
+
+private:
+    FileEnd(Kind kind, std::string path) : kind_(kind), path_(std::move(path)) {}
+
+    Kind kind_;
+    std::string path_;
+};
+
+// One file to convert: where it comes from and where its output goes.
 struct FileJob {
-    std::string source_path;
-    std::string ssl_path;
-    bool from_standard_input = false;  // the source is standard input; source_path is "<stdin>"
-    bool to_standard_output = false;   // the output is standard output; ssl_path is "<stdout>"
+    FileEnd source;
+    FileEnd output;
+
+    // A source file with its output beside it, named with ".ssl" appended.
+    static FileJob beside(std::string source) {
+        std::string output = source + ".ssl";
+        return {FileEnd::named(std::move(source)), FileEnd::named(std::move(output))};
+    }
+    friend bool operator==(const FileJob&, const FileJob&) = default;
 };
 
 struct Job {
@@ -31,6 +73,8 @@ struct Job {
     bool marks = false;
     // A source that is a folder stands for the dialect's sources below it.
     bool recursive = false;
+
+    friend bool operator==(const Job&, const Job&) = default;
 };
 
 }  // namespace zanverc

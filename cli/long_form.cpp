@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/command_line.h"
+#include "cli/zanverc_options.h"
 
 namespace zanverc {
 
@@ -123,15 +123,12 @@ private:
     // Standard input goes to standard output unless -o names a file; "-o -" is standard
     // output for any source.
     FileJob file_job(const std::string& source) const {
-        FileJob file;
-        file.from_standard_input = source == standard_stream;
-        file.source_path = file.from_standard_input ? standard_input_name : source;
-        file.to_standard_output = output_path_ ? *output_path_ == standard_stream : file.from_standard_input;
-        if (file.to_standard_output)
-            file.ssl_path = standard_output_name;
-        else
-            file.ssl_path = output_path_ ? *output_path_ : source + ".ssl";
-        return file;
+        const bool from_standard_input = source == standard_stream;
+        const bool to_standard_output = output_path_ ? *output_path_ == standard_stream : from_standard_input;
+        return {from_standard_input ? FileEnd::standard_input() : FileEnd::named(source),
+                to_standard_output ? FileEnd::standard_output()
+                : output_path_     ? FileEnd::named(*output_path_)
+                                   : FileEnd::named(source + ".ssl")};
     }
 
     static constexpr std::string_view standard_stream = "-";
@@ -151,7 +148,9 @@ private:
 }  // namespace
 
 CommandLine read_long_form(const std::vector<std::string>& arguments) {
-    return LongFormReader(arguments).read();
+    CommandLine result = LongFormReader(arguments).read();
+    result.form = CommandLine::Form::long_form;
+    return result;
 }
 
 }  // namespace zanverc

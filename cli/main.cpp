@@ -1,38 +1,47 @@
 // zanverc: converts ipp and Ruby script sources into BIS scripts from the console.
+// The program's whole flow, step by step; each step lives in zanverc_lib.
 #include <new>
 #include <string>
 #include <vector>
 
-#include "cli/arguments.h"
-#include "cli/command_line.h"
 #include "cli/console.h"
-#include "cli/console_stream.h"
 #include "cli/exit_status.h"
+#include "cli/job.h"
 #include "cli/program_folder.h"
 #include "cli/session.h"
 #include "cli/source_tree.h"
 #include "cli/standard_streams.h"
 #include "cli/wildcards.h"
+#include "cli/zanverc_options.h"
 #include "common/batch_command_line.h"
-#include "common/command_line_split.h"
+#include "io/file_error.h"
 
 namespace {
 
+using zanverc::CommandLine;
+
+// Help and version, or the message that stdout would not take them.
+zanverc::ExitStatus printed(bool written) {
+    if (written) return zanverc::exit_converted;
+    zanverc::report(zanver::with_full_stop(
+        zanver::FileError(zanver::FileFailure::unable_to_write, std::string(zanverc::FileEnd::standard_output().name()))
+            .what()));
+    return zanverc::exit_file_failed;
+}
+
 int run(int argc, char** argv) {
-    using zanverc::CommandLine;
-    std::vector<std::string> arguments = zanverc::command_line_arguments(argc, argv);
-    // The batch form reads its line exactly as the window program does.
-    const bool long_form = zanverc::is_long_form(arguments);
-    if (!long_form) arguments = zanver::program_arguments(argc, argv);
+    // 1. The arguments, split once: the batch form reads its line exactly as the window
+    //    program does, the long form (first argument an option) as the system splits it.
+    const std::vector<std::string> arguments = zanver::program_arguments(argc, argv, zanver::OptionLineRules::system);
+
+    // 2. What they ask for; on Windows the long form's wildcards become the names they match.
     CommandLine command = zanverc::read_command_line(arguments);
-    if (long_form) zanverc::expand_source_wildcards(command);
+    zanverc::expand_source_wildcards(command);
     switch (command.action) {
     case CommandLine::Action::show_help:
-        zanverc::print_help();
-        return zanverc::exit_converted;
+        return printed(zanverc::print_help());
     case CommandLine::Action::show_version:
-        zanverc::print_version();
-        return zanverc::exit_converted;
+        return printed(zanverc::print_version());
     case CommandLine::Action::wrong_batch:
         zanverc::report(zanver::wrong_command_line_message);
         return zanverc::exit_wrong_command_line;
@@ -42,12 +51,19 @@ int run(int argc, char** argv) {
     case CommandLine::Action::convert:
         break;
     }
+
+    // 3. The files: with -r a folder stands for the sources below it; what the walk cannot
+    //    reach is reported and counted, and the rest is converted all the same.
     zanverc::Job job = command.job;
-    const bool folders_listed = zanverc::expand_folders(job);
+    const zanverc::TreeWalkOutcome walk = zanverc::expand_folders(job);
+
+    // 4. The list: the one named, or the dialect's beside the program.
     const std::string folder = job.list_path.empty() ? zanverc::program_folder(argc > 0 ? argv[0] : "") : "";
-    const zanverc::ExitStatus status =
-        zanverc::run_job(job, zanverc::list_file_path(folder, job.list_path, zanver::list_file_name(job.dialect)));
-    return folders_listed ? status : zanverc::exit_file_failed;
+    const std::string list = zanverc::list_file_path(folder, job.list_path, zanver::list_file_name(job.dialect));
+
+    // 5. Load the list, convert each file, report.
+    const zanverc::ExitStatus status = zanverc::run_job(job, list, walk.failed_paths);
+    return walk.failed_paths == 0 ? status : zanverc::exit_file_failed;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "cli/marks.h"
+#include "io/quoted_name.h"
 
 namespace zanverc {
 
@@ -9,7 +10,8 @@ void RunReport::output_line(const FileJob& file, std::size_t output_line, std::s
                             std::optional<std::size_t> source_line) {
     if (!marks_) return;
     if (const std::optional<Mark> mark = find_mark(text))
-        pending_marks_ += mark_report(file.ssl_path, output_line, *mark, file.source_path, source_line);
+        pending_marks_ += mark_report(zanver::quoted_name(file.output.name()), output_line, *mark,
+                                      zanver::quoted_name(file.source.name()), source_line);
 }
 
 void RunReport::file_converted(const FileJob& file, std::size_t lines_read, std::size_t lines_written,

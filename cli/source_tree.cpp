@@ -36,21 +36,32 @@ public:
 
         // (name, is folder) of every entry, read before anything is converted.
         std::vector<std::pair<std::string, bool>> entries;
+        std::vector<std::string> unexamined;
         fs::directory_iterator entry(zanver::platform::to_fs_path(folder), error);
         for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+            const std::string name = zanver::platform::from_fs_path(entry->path().filename());
             std::error_code status_error;
             const fs::file_status status = entry->status(status_error);  // follows links
-            if (status_error) continue;                                   // a dangling link
+            if (status_error) {
+                // A dangling link (or a loop of links) matters only where it looks like a
+                // source; anything else that cannot be examined may be a source or a folder.
+                const bool dangling = status_error == std::errc::no_such_file_or_directory ||
+                                      status_error == std::errc::too_many_symbolic_link_levels;
+                if (!dangling || ends_with_ignoring_case(name, extension_)) unexamined.push_back(name);
+                continue;
+            }
             const bool folder_entry = fs::is_directory(status);
             if (!folder_entry && !fs::is_regular_file(status)) continue;
-            entries.emplace_back(zanver::platform::from_fs_path(entry->path().filename()), folder_entry);
+            entries.emplace_back(name, folder_entry);
         }
         if (error) {
-            tree_.unreadable_folders.push_back(folder);
+            tree_.unreachable.push_back(folder);
             return;
         }
         std::sort(entries.begin(), entries.end());
-        const std::string prefix = with_separator(folder);
+        std::sort(unexamined.begin(), unexamined.end());
+        const std::string prefix = zanver::platform::with_trailing_separator(folder);
+        for (const std::string& name : unexamined) tree_.unreachable.push_back(prefix + name);
         for (const auto& [name, folder_entry] : entries) {
             if (folder_entry)
                 walk(prefix + name);
@@ -62,13 +73,6 @@ public:
     SourceTree take() { return std::move(tree_); }
 
 private:
-    static std::string with_separator(const std::string& folder) {
-        if (folder.empty()) return folder;
-        const char last = folder.back();
-        if (last == '/' || last == zanver::platform::folder_separator) return folder;
-        return folder + zanver::platform::folder_separator;
-    }
-
     std::string_view extension_;
     std::set<fs::path> visited_;
     SourceTree tree_;
@@ -87,27 +91,24 @@ bool is_folder(const std::string& path) {
     return fs::is_directory(zanver::platform::to_fs_path(path), error);
 }
 
-bool expand_folders(Job& job) {
-    if (!job.recursive) return true;
-    bool all_listed = true;
+TreeWalkOutcome expand_folders(Job& job) {
+    TreeWalkOutcome outcome;
+    if (!job.recursive) return outcome;
     std::vector<FileJob> files;
     for (FileJob& file : job.files) {
-        if (file.from_standard_input || !is_folder(file.source_path)) {
+        if (!file.source.is_file() || !is_folder(file.source.path())) {
             files.push_back(std::move(file));
             continue;
         }
-        SourceTree tree = find_sources(file.source_path, source_extension(job.dialect));
-        for (const std::string& folder : tree.unreadable_folders) {
-            report(zanver::with_full_stop(zanver::FileError(zanver::FileFailure::cannot_open, folder).what()));
-            all_listed = false;
+        SourceTree tree = find_sources(file.source.path(), source_extension(job.dialect));
+        for (const std::string& path : tree.unreachable) {
+            report(zanver::with_full_stop(zanver::FileError(zanver::FileFailure::cannot_open, path).what()));
+            ++outcome.failed_paths;
         }
-        for (std::string& source : tree.sources) {
-            std::string ssl_path = source + ".ssl";
-            files.push_back({std::move(source), std::move(ssl_path)});
-        }
+        for (std::string& source : tree.sources) files.push_back(FileJob::beside(std::move(source)));
     }
     job.files = std::move(files);
-    return all_listed;
+    return outcome;
 }
 
 std::string_view source_extension(zanver::Dialect dialect) {

@@ -1,5 +1,6 @@
 #pragma once
 // The sources below a folder, for --recursive.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,23 +13,29 @@ namespace zanverc {
 struct SourceTree {
     // The files found, depth first, each folder's entries in byte order of their names.
     std::vector<std::string> sources;
-    // Folders below the top that could not be listed, as the walk met them.
-    std::vector<std::string> unreadable_folders;
+    // What the walk could not reach, as it met them: folders that could not be listed,
+    // entries that could not be examined (in a folder that cannot be entered, or past the
+    // system's path length), and dangling links whose names end in the extension.
+    std::vector<std::string> unreachable;
 };
 
 // Every regular file below `folder` whose name ends in `extension` (ASCII letters in any
 // case). Links are followed, but a folder already visited by any path is not entered again,
 // so linked folders cannot make the walk loop. The top folder must be readable: when it is
-// not, it is the one unreadable folder.
+// not, it is the one unreachable path.
 SourceTree find_sources(const std::string& folder, std::string_view extension);
 
 // Whether the path names a folder (following links).
 bool is_folder(const std::string& path);
 
+struct TreeWalkOutcome {
+    std::size_t failed_paths = 0;  // what the walks could not reach, each reported
+};
+
 // For a recursive job, puts in place of each folder source the dialect's sources below it.
-// Each folder that cannot be listed is reported as "Cannot open file"; the result tells
-// whether every folder could be listed.
-bool expand_folders(Job& job);
+// Each path the walk cannot reach is reported as "Cannot open file" and counted; the
+// sources it did find are converted all the same.
+TreeWalkOutcome expand_folders(Job& job);
 
 // ".ipp" or ".rb", the name ending of the dialect's sources.
 std::string_view source_extension(zanver::Dialect dialect);

@@ -67,13 +67,18 @@ std::vector<std::string> expand(const std::string& pattern) {
 }  // namespace
 
 void expand_source_wildcards(CommandLine& command) {
-    if (command.action != CommandLine::Action::convert) return;
+    if (command.action != CommandLine::Action::convert || command.form != CommandLine::Form::long_form) return;
     std::vector<FileJob> files;
     for (const FileJob& file : command.job.files) {
-        const bool named_output = file.ssl_path != file.source_path + ".ssl";
-        const std::vector<std::string> sources = expand(file.source_path);
+        if (!file.source.is_file()) {
+            files.push_back(file);  // standard input has no name to expand
+            continue;
+        }
+        const bool named_output = file != FileJob::beside(file.source.path());
+        const std::vector<std::string> sources = expand(file.source.path());
         if (sources.size() == 1) {
-            files.push_back({sources.front(), named_output ? file.ssl_path : sources.front() + ".ssl"});
+            files.push_back(named_output ? FileJob{FileEnd::named(sources.front()), file.output}
+                                         : FileJob::beside(sources.front()));
             continue;
         }
         if (named_output) {
@@ -81,7 +86,7 @@ void expand_source_wildcards(CommandLine& command) {
             command.problem = "-o names the output of one source only";
             return;
         }
-        for (const std::string& source : sources) files.push_back({source, source + ".ssl"});
+        for (const std::string& source : sources) files.push_back(FileJob::beside(source));
     }
     command.job.files = std::move(files);
 }

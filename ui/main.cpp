@@ -1,10 +1,11 @@
 // zanver: converts Fallout 2 script sources in the ipp and Ruby dialects into BIS scripts,
 // interactively in its window or as a batch run from the command line.
+#include "ui/Main.h"
+
 #include <QApplication>
 #include <QIcon>
 
-#include "common/command_line_split.h"
-#include "ui/Main.h"
+#include "common/batch_command_line.h"
 #include "ui/translations.h"
 
 int main(int argc, char** argv) {

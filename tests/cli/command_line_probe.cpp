@@ -1,11 +1,12 @@
 // Test program: prints the batch arguments it reads from its own command line, each
 // followed by a zero byte, so a test can start it with any line and see how it splits.
-#include <cstdio>
 #include <fcntl.h>
 #include <io.h>
+
+#include <cstdio>
 #include <string>
 
-#include "common/command_line_split.h"
+#include "common/batch_command_line.h"
 
 int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);

@@ -58,12 +58,11 @@ void collect(Pipe& out_pipe, Pipe& err_pipe, std::string& out, std::string& err)
     }
 }
 
-}  // namespace
-
-ProcessResult run_process(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                          const std::filesystem::path& working_folder, std::size_t address_space_limit,
-                          std::size_t file_size_limit) {
+ProcessResult run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                  const std::filesystem::path& working_folder, const std::filesystem::path& input,
+                  std::size_t address_space_limit, std::size_t file_size_limit) {
     // Everything the child needs is built before fork: after it only exec-safe calls run.
+    const std::string input_text = input.string();
     const std::string program_text = program.string();
     const std::string folder_text = working_folder.string();
     std::vector<std::string> texts{program_text};
@@ -80,8 +79,8 @@ ProcessResult run_process(const std::filesystem::path& program, const std::vecto
     const pid_t child = ::fork();
     if (child < 0) fail("fork");
     if (child == 0) {
-        const int null_input = ::open("/dev/null", O_RDONLY);
-        if (null_input < 0 || ::dup2(null_input, 0) < 0 || ::dup2(out_pipe.ends[1], 1) < 0 ||
+        const int input_file = ::open(input_text.c_str(), O_RDONLY);
+        if (input_file < 0 || ::dup2(input_file, 0) < 0 || ::dup2(out_pipe.ends[1], 1) < 0 ||
             ::dup2(err_pipe.ends[1], 2) < 0 || ::chdir(folder_text.c_str()) != 0)
             ::_exit(126);
         if (address_space_limit != 0 && ::setrlimit(RLIMIT_AS, &memory_limit) != 0) ::_exit(126);
@@ -104,6 +103,20 @@ ProcessResult run_process(const std::filesystem::path& program, const std::vecto
     else if (WIFSIGNALED(status))
         result.exit_status = 128 + WTERMSIG(status);
     return result;
+}
+
+}  // namespace
+
+ProcessResult run_process(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& working_folder, std::size_t address_space_limit,
+                          std::size_t file_size_limit) {
+    return run(program, arguments, working_folder, "/dev/null", address_space_limit, file_size_limit);
+}
+
+ProcessResult run_process_with_input(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                                     const std::filesystem::path& working_folder, const std::filesystem::path& input) {
+    // A relative input is found where the shell would look: in the working folder.
+    return run(program, arguments, working_folder, working_folder / input, 0, 0);
 }
 
 }  // namespace zanver::test

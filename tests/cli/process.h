@@ -24,6 +24,10 @@ ProcessResult run_process(const std::filesystem::path& program, const std::vecto
 // The limits are POSIX ones; on Windows both must stay 0. There a child that has not ended
 // within a minute is ended and reported with exit_status -1.
 
+// The same with standard input read from the file `input`, as a shell's "< input" gives it.
+ProcessResult run_process_with_input(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                                     const std::filesystem::path& working_folder, const std::filesystem::path& input);
+
 #ifdef _WIN32
 // Starts `program` with `line` (UTF-8, the program's own name first) as its whole command
 // line, exactly as typed, so a test can give lines the quoting of run_process never makes.

@@ -1,5 +1,5 @@
 // The Windows side of the process runner: CreateProcessW with a command line quoted as
-// the C runtime and CommandLineToArgvW split it, standard input from NUL and both output
+// the C runtime and CommandLineToArgvW split it, standard input from NUL (or a file) and both output
 // streams through pipes.
 #include <windows.h>
 
@@ -87,11 +87,11 @@ void drain(HANDLE pipe, std::string& sink) {
 constexpr DWORD patience_ms = 60000;
 
 ProcessResult run_line(const std::filesystem::path& program, std::wstring line,
-                       const std::filesystem::path& working_folder) {
+                       const std::filesystem::path& working_folder, const std::filesystem::path& input = L"NUL") {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    Handle null_input(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+    Handle null_input(CreateFileW(input.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                   OPEN_EXISTING, 0, nullptr));
-    if (null_input.get() == INVALID_HANDLE_VALUE) fail("CreateFileW NUL");
+    if (null_input.get() == INVALID_HANDLE_VALUE) fail("CreateFileW (standard input)");
     Pipe out_pipe, err_pipe;
 
     STARTUPINFOW startup{};
@@ -138,6 +138,13 @@ ProcessResult run_process(const std::filesystem::path& program, const std::vecto
     std::wstring line = quoted(program.wstring());
     for (const std::string& argument : arguments) line += L' ' + quoted(wide(argument));
     return run_line(program, std::move(line), working_folder);
+}
+
+ProcessResult run_process_with_input(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                                     const std::filesystem::path& working_folder, const std::filesystem::path& input) {
+    std::wstring line = quoted(program.wstring());
+    for (const std::string& argument : arguments) line += L' ' + quoted(wide(argument));
+    return run_line(program, std::move(line), working_folder, working_folder / input);
 }
 
 ProcessResult run_command_line(const std::filesystem::path& program, std::string_view line,

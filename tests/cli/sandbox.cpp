@@ -34,6 +34,11 @@ std::vector<std::string> Sandbox::work_files() const {
 
 ProcessResult Sandbox::run(const std::vector<std::string>& arguments) const { return run_as(zanverc(), arguments); }
 
+ProcessResult Sandbox::run_with_input(const std::vector<std::string>& arguments,
+                                      const std::filesystem::path& input) const {
+    return run_process_with_input(zanverc(), arguments, work_, input);
+}
+
 ProcessResult Sandbox::run_limited(const std::vector<std::string>& arguments, std::size_t address_space_limit) const {
     return run_process(zanverc(), arguments, work_, address_space_limit);
 }

@@ -39,6 +39,8 @@ public:
 
     // Runs the program folder's zanverc in the work folder.
     ProcessResult run(const std::vector<std::string>& arguments) const;
+    // Runs it with standard input read from the work folder's file `input`.
+    ProcessResult run_with_input(const std::vector<std::string>& arguments, const std::filesystem::path& input) const;
     // Runs it with its memory capped at `address_space_limit` bytes.
     ProcessResult run_limited(const std::vector<std::string>& arguments, std::size_t address_space_limit) const;
     // Runs another path to it (a link, say) in the work folder.

@@ -1,5 +1,6 @@
-// "-" as SOURCE and as OUTPUT: zanverc as a filter in a pipeline. The shell does the
-// redirections, so the program sees real files and pipes as its standard streams.
+// "-" as SOURCE and as OUTPUT: zanverc as a filter in a pipeline. Standard input is a real
+// file, output and errors real pipes, as a shell's redirections give them; on Windows too,
+// where the long form's wildcard step once rebuilt each file and lost that it was a stream.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -14,18 +15,20 @@ namespace {
 
 using namespace std::string_literals;
 
+#ifndef _WIN32
 // Runs `command` with "$Z" standing for the sandbox's zanverc, in the work folder.
 ProcessResult shell(const Sandbox& box, const std::string& command) {
     return run_process("/bin/sh", {"-c", "Z=\"$0\"; " + command, box.zanverc().string()}, box.work_folder());
 }
+#endif
 
 TEST(StandardStreams, DashReadsStandardInputAndWritesStandardOutput) {
     Sandbox box;
     box.write("door.ipp", ipp_source());
     box.write("door.rb", ruby_source());
 
-    const ProcessResult ipp = shell(box, "\"$Z\" --ipp - < door.ipp");
-    const ProcessResult ruby = shell(box, "cat door.rb | \"$Z\" --ruby --debug -");
+    const ProcessResult ipp = box.run_with_input({"--ipp", "-"}, "door.ipp");
+    const ProcessResult ruby = box.run_with_input({"--ruby", "--debug", "-"}, "door.rb");
 
     EXPECT_EQ(ipp.exit_status, 0) << ipp.err;
     EXPECT_EQ(ipp.out, ipp_expected());
@@ -45,9 +48,9 @@ TEST(StandardStreams, GiveTheFileConversionsBytes) {
     ASSERT_EQ(box.run({"--ipp", "odd.ipp"}).exit_status, 0);
     const std::string from_file = box.read("odd.ipp.ssl");
 
-    const ProcessResult piped = shell(box, "\"$Z\" --ipp - < odd.ipp");
+    const ProcessResult piped = box.run_with_input({"--ipp", "-"}, "odd.ipp");
     const ProcessResult to_stdout = box.run({"--ipp", "-o", "-", "odd.ipp"});
-    const ProcessResult to_file = shell(box, "\"$Z\" --ipp -o from-stdin.ssl - < odd.ipp");
+    const ProcessResult to_file = box.run_with_input({"--ipp", "-o", "from-stdin.ssl", "-"}, "odd.ipp");
 
     EXPECT_EQ(piped.out, from_file);
     EXPECT_EQ(to_stdout.out, from_file);
@@ -62,7 +65,8 @@ TEST(StandardStreams, MessagesStayOnStandardError) {
     box.write("door.ipp", ipp_source());
     box.write("other.ipp", ipp_source());
 
-    const ProcessResult result = shell(box, "\"$Z\" --ipp -v --marks - other.ipp gone.ipp < door.ipp");
+    const ProcessResult result =
+        box.run_with_input({"--ipp", "-v", "--marks", "-", "other.ipp", "gone.ipp"}, "door.ipp");
 
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.out, ipp_expected());
@@ -73,6 +77,7 @@ TEST(StandardStreams, MessagesStayOnStandardError) {
     EXPECT_NE(result.err.find("total: 2 of 3 files converted"), std::string::npos) << result.err;
 }
 
+#ifndef _WIN32
 // A reader that goes away ends zanverc without a word, whether the pipe's end kills it
 // (SIGPIPE at its default) or its writes fail (SIGPIPE ignored, as some shells and
 // services leave it).
@@ -91,6 +96,7 @@ TEST(StandardStreams, AReaderThatGoesAwayEndsTheRunQuietly) {
         EXPECT_EQ(box.read("err.txt"), "") << signal_setting;
     }
 }
+#endif
 
 }  // namespace
 }  // namespace zanver::test

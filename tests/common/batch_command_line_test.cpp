@@ -1,10 +1,20 @@
-// The batch command line: which switch runs what, and the paths it sets.
+// The batch command line: how a line splits into arguments, which switch runs what, and
+// the paths it sets.
+#include "common/batch_command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "common/batch_command_line.h"
+#include "platform/platform.h"
+#include "tests/support/split_cases.h"
+
+#ifdef _WIN32
+#include <windows.h>
+// after windows.h, whose types it uses
+#include <shellapi.h>
+#endif
 
 namespace zanver {
 namespace {
@@ -107,6 +117,108 @@ TEST(BatchCommandLine, SourcePathAndOutputPath) {
             EXPECT_EQ(command.ssl_path, expected + ".ssl");
         }
     }
+}
+
+}  // namespace
+}  // namespace zanver
+
+namespace zanver {
+namespace {
+
+using Items = std::vector<std::string>;
+using test::SplitCase;
+
+class SplitCommandLine : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitCommandLine, GivesTheItemsAfterTheProgramPath) {
+    EXPECT_EQ(split_command_line(GetParam().line), GetParam().items) << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplitCommandLine, ::testing::ValuesIn(test::split_cases()));
+
+// Lines as the system's rules split them, the program's own path first.
+const std::vector<SplitCase>& system_rule_cases() {
+    static const std::vector<SplitCase> cases = {
+        {"", {}},
+        {"zanverc.exe", {}},
+        {"zanverc --ipp a.ipp", {"--ipp", "a.ipp"}},
+        {"z  \t--ipp\t a.ipp  ", {"--ipp", "a.ipp"}},
+        // the program's path: quoted up to its closing quote, backslashes as they stand
+        {R"("C:\Program Files\z.exe" --ipp)", {"--ipp"}},
+        {R"("C:\a b\"z --ipp)", {"z", "--ipp"}},
+        {R"(C:\x\z.exe\" --ipp)", {"--ipp"}},
+        // only spaces and TABs separate
+        {"z a\x01"
+         "b\rc",
+         {"a\x01"
+          "b\rc"}},
+        // "" is an empty item, also at the end
+        {R"(z --ipp "" b.ipp)", {"--ipp", "", "b.ipp"}},
+        {R"(z --ipp "")", {"--ipp", ""}},
+        // quotes group and join the text around them
+        {R"(z "a b" c"d e"f)", {"a b", "cd ef"}},
+        {"z \"a b", {"a b"}},
+        // backslashes: doubled before a quote they halve, odd ones escape it, others stay
+        {R"(z a\\b d"e f"g h)", {R"(a\\b)", "de fg", "h"}},
+        {R"(z a\\\"b c d)", {R"(a\"b)", "c", "d"}},
+        {R"(z a\\\\"b c" d e)", {R"(a\\b c)", "d", "e"}},
+        {R"(z "C:\my scripts\\" x)", {R"(C:\my scripts\)", "x"}},
+        {R"(z \"a\")", {R"("a")"}},
+        // two quotes inside a quoted stretch stand for one and end the stretch
+        {R"(z "a""b c")", {"a\"b", "c"}},
+        {R"(z a"b"" c d)", {"ab\"", "c", "d"}},
+        {R"(z """a b""")", {"\"a", "b\""}},
+        {R"(z """")", {"\""}},
+        // the line ends at a zero byte; bytes of 128 and above are text
+        {std::string("z a\0b", 5), {"a"}},
+        {"z \xd1\x84.ipp", {"\xd1\x84.ipp"}},
+    };
+    return cases;
+}
+
+class SplitBySystemRules : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitBySystemRules, GivesTheItemsAfterTheProgramPath) {
+    EXPECT_EQ(split_command_line_by_system_rules(GetParam().line), GetParam().items) << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplitBySystemRules, ::testing::ValuesIn(system_rule_cases()));
+
+#ifdef _WIN32
+// The system's own splitter agrees on every line of both tables.
+TEST(SplitBySystemRules, AgreesWithCommandLineToArgvW) {
+    std::vector<SplitCase> cases = system_rule_cases();
+    cases.insert(cases.end(), test::split_cases().begin(), test::split_cases().end());
+    for (const SplitCase& c : cases) {
+        const std::string line = c.line.substr(0, c.line.find('\0'));
+        if (line.empty()) continue;  // the system names the running program then
+        const int size = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(size), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), wide.data(), size);
+        int count = 0;
+        wchar_t** items = CommandLineToArgvW(wide.c_str(), &count);
+        ASSERT_NE(items, nullptr) << line;
+        Items expected;
+        for (int i = 1; i < count; ++i) expected.push_back(platform::utf8_from_wide(items[i]));
+        LocalFree(items);
+        EXPECT_EQ(split_command_line_by_system_rules(line), expected) << line;
+    }
+}
+#endif
+
+TEST(ProgramArguments, TakeArgvAsGivenOutsideWindows) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows reads the command line the system keeps";
+#else
+    char program[] = "zanver";
+    char dialect[] = "/ipp";
+    char quoted[] = "\"a b\".ipp";
+    char empty[] = "";
+    char after[] = "c";
+    char* argv[] = {program, dialect, quoted, empty, after, nullptr};
+    for (const OptionLineRules rules : {OptionLineRules::batch, OptionLineRules::system})
+        EXPECT_EQ(program_arguments(5, argv, rules), (Items{"/ipp", "\"a b\".ipp", "", "c"}));
+#endif
 }
 
 }  // namespace

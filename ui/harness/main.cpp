@@ -3,6 +3,8 @@
 //   zanver-harness --screenshots FOLDER      pictures of the window and the editor into FOLDER
 //   zanver-harness --event-gaps ARGUMENT...  the window with that command line; on a batch
 //                                            run's end, the longest event gaps on stderr
+#include "ui/Main.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <chrono>
@@ -10,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Main.h"
-#include "common/command_line_split.h"
+#include "common/batch_command_line.h"
 #include "ui/engine_path.h"
 #include "ui/harness/event_gap_probe.h"
 #include "ui/harness/screenshot_mode.h"

@@ -16,9 +16,16 @@ struct CommandLine {
         wrong_batch,    // the batch form's own message
         wrong_options,  // `problem` and a usage hint
     };
+    enum class Form {
+        batch,      // "/ipp a.ipp", as the window program takes it
+        long_form,  // "--ipp [options] SOURCE..."
+    };
     Action action = Action::convert;
+    Form form = Form::batch;
     Job job;
     std::string problem;  // what is wrong with a long-form command line
+
+    friend bool operator==(const CommandLine&, const CommandLine&) = default;
 };
 
 // The long form starts with an option ("-..."); anything else is the batch form.

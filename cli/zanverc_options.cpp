@@ -1,4 +1,4 @@
-#include "cli/command_line.h"
+#include "cli/zanverc_options.h"
 
 namespace zanverc {
 
