@@ -1,4 +1,7 @@
 #pragma once
+// Folder platform/: what differs between systems, one header each with a POSIX and a
+// Windows file behind it; the layers above never test the system themselves.
+//
 // The few things that differ between Windows and the rest: how a path in a std::string
 // reaches the file system, whether paths are lower-cased, and where the program lives.
 #include <cstdint>

@@ -1,4 +1,6 @@
 #pragma once
+// Folder win/: the Windows API view of the windows (zanver.exe), widget code only.
+//
 // The main window, Tzanver_main, on the Windows API: draws the state of the toolkit-free
 // main window (window/main_window.h) and forwards the user's events to it. It keeps only
 // widget code: what a click does is decided there.
