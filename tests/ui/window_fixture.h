@@ -18,14 +18,14 @@
 
 #include "ui/Main.h"
 #include "ui/gauge.h"
+#include "tests/support/file_size_limit.h"
 #include "ui/message_box.h"
 
-#ifndef _WIN32
-#include <csignal>
-#include <sys/resource.h>
-#endif
-
 namespace zanver::ui::testing {
+
+#ifndef _WIN32
+using zanver::test::FileSizeLimit;
+#endif
 
 inline QByteArray read_bytes(const QString& file) {
     QFile in(file);
@@ -43,29 +43,6 @@ inline void write_bytes(const QString& file, const QByteArray& bytes) {
 inline const QByteArray ipp_source =
     "program x\r\nVar\r\n  a: integer;\r\nfunction foo;\r\nbegin\r\n  foo := 1;\r\nend;\r\nbegin\r\nend.\r\n";
 
-#ifndef _WIN32
-// While it lives, no file may grow past `bytes`: writing more fails (also for root).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_signal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*old_signal_)(int) = SIG_DFL;
-};
-#endif
 
 class WindowTest : public ::testing::Test {
 protected:
