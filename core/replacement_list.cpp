@@ -153,20 +153,10 @@ Change replace_every(std::string& line, std::string_view find, std::string_view 
 void ReplacementList::collect(std::string_view text, std::size_t after, Scratch& scratch,
                               std::vector<std::size_t>& into) const {
     into.clear();
-    std::vector<char>& seen = scratch.seen_;
-    std::vector<std::size_t>& seen_patterns = scratch.seen_patterns_;
-    // Each pattern's entries once, however often it occurs: a long line full of one find
-    // text takes no more room than a short one.
-    if (seen.size() != users_.size()) seen.assign(users_.size(), 0);
-    seen_patterns.clear();
     patterns_.find_in(text, scratch.patterns_, [&](std::size_t pattern) {
-        if (seen[pattern]) return;
-        seen[pattern] = 1;
-        seen_patterns.push_back(pattern);
         for (const std::size_t entry : users_[pattern])
             if (entry >= after) into.push_back(entry);
     });
-    for (const std::size_t pattern : seen_patterns) seen[pattern] = 0;
     // Most lines hold one find text at most.
     if (into.size() > 1) std::sort(into.begin(), into.end());
 }

@@ -84,8 +84,6 @@ public:
         std::vector<std::size_t> merged_;
         std::string line_;
         PatternSet::Scratch patterns_;
-        std::vector<char> seen_;  // pattern -> already collected for this line
-        std::vector<std::size_t> seen_patterns_;
     };
 
     ReplacementList() = default;
