@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -51,17 +52,24 @@ private:
         return files_.insert({identity.volume, identity.index}).second;
     }
     bool add(std::string name) { return names_.insert(std::move(name)).second; }
-    std::string absolute_name(const std::string& name) const {
+    std::string absolute_name(const std::string& name) {
         const std::filesystem::path absolute = folder_ / zanver::platform::to_fs_path(name);
-        std::error_code error;
-        std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
-        if (error) resolved = absolute.lexically_normal();
+        // Files of one call mostly share a few folders: each folder is resolved once.
+        const std::filesystem::path parent = absolute.parent_path();
+        auto [known, added] = resolved_folders_.try_emplace(parent);
+        if (added) {
+            std::error_code error;
+            known->second = std::filesystem::weakly_canonical(parent, error);
+            if (error) known->second = parent.lexically_normal();
+        }
+        const std::filesystem::path resolved = (known->second / absolute.filename()).lexically_normal();
         const std::string text = zanver::platform::from_fs_path(resolved);
         return zanver::platform::paths_ignore_case ? zanver::text::lower_case(text) : text;
     }
 
     std::error_code error_;
     std::filesystem::path folder_;
+    std::map<std::filesystem::path, std::filesystem::path> resolved_folders_;  // folder -> with links resolved
     std::set<std::pair<std::uint64_t, std::uint64_t>> files_;
     std::set<std::string> names_;
 };
