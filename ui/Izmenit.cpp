@@ -248,7 +248,7 @@ void Tzanver_redupr::build_form() {
     setTabOrder(Spisok, save_spisok);
 
     // Nothing is usable before the list is loaded, but closing.
-    show_parts(window::EditorPart::rows | window::EditorPart::buttons);
+    Tzanver_redupr::show_parts(window::EditorPart::rows | window::EditorPart::buttons);
     ipp_vv->setFocus();
 
     connect(Dobavit, &QPushButton::clicked, this, [this] { behaviour_.DobavitClick(); });

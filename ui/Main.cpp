@@ -37,7 +37,7 @@ QString default_program_folder() {
 // already shows its patterns is taken as it is; "*.*" means every file, also one without
 // a dot in its name.
 QString qt_filter(const window::FileFilter& filter) {
-    const QString description = QString::fromStdString(filter.description);
+    QString description = QString::fromStdString(filter.description);
     if (description.endsWith(QLatin1Char(')'))) return description;
     QStringList patterns;
     for (const std::string& pattern : filter.patterns)
@@ -66,7 +66,7 @@ Tzanver_main::Tzanver_main(QWidget* parent)
     // The label is as wide as its text, so the pointer reacts over the name only.
     const QRect room = ui_->contact->geometry();
     ui_->contact->resize(std::min(room.width(), ui_->contact->sizeHint().width()), room.height());
-    show_parts(window::MainPart::fields | window::MainPart::debug);
+    Tzanver_main::show_parts(window::MainPart::fields | window::MainPart::debug);
 
     connect(ui_->ipp_bis_conv, &QPushButton::clicked, this, [this] { behaviour_.ipp_bis_convClick(); });
     connect(ui_->ruby_bis_conv, &QPushButton::clicked, this, [this] { behaviour_.ruby_bis_convClick(); });

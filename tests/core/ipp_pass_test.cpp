@@ -145,7 +145,7 @@ TEST(IppRewrite, ComparisonSigns) {
 
 // Runs one line through the pass once the routines have begun, the way the run frame
 // calls it; `extra` receives what the step appended on its own.
-std::string step_in_routines(std::string text, const ReplacementList& list, bool debug,
+std::string step_in_routines(const std::string& text, const ReplacementList& list, bool debug,
                              std::vector<std::string>& extra) {
     IppPass pass;
     StepLines appended;

@@ -86,8 +86,8 @@ TEST(QuotedName, ControlBytesAreEscapedInsideDollarQuotes) {
         {"c1\xC2\x9B"
          "2J",
          "$'c1\\302\\2332J'"},  // CSI as UTF-8
-        {"back\\slash\a", "$'back\\\\slash\\a'"},
-        {"\b\v\f\x01", "$'\\b\\v\\f\\001'"},
+        {"back\\slash\a", R"($'back\\slash\a')"},
+        {"\b\v\f\x01", R"($'\b\v\f\001')"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
