@@ -1,5 +1,5 @@
 #pragma once
-// The 8-bit code page the list files are written in (engine/code_page.h), and the way
+// The 8-bit code page the list files are written in (platform/code_page.h), and the way
 // between it and the text the widgets show.
 #include <QString>
 #include <optional>

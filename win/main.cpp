@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "common/command_line_split.h"
+#include "common/batch_command_line.h"
 #include "platform/platform.h"
 #include "win/main_window.h"
 #include "win/message_loop.h"
