@@ -70,6 +70,8 @@ bool close_checked(std::FILE*& file) {
 ReplacingFile::ReplacingFile(const std::string& name, FileRole role, FileFailure open_failure,
                              FileFailure write_failure)
     : name_(name), role_(role), write_failure_(write_failure), target_(real_file(platform::to_fs_path(name))) {
+    // A Windows device name is no file: nothing can be put in its place.
+    if (platform::is_device_name(name)) throw FileError(open_failure, name_);
     std::error_code error;
     const fs::file_status status = fs::status(target_, error);
     target_existed_ = fs::exists(status);

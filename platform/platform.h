@@ -59,6 +59,10 @@ std::string from_fs_path(const std::filesystem::path& path);
 // filling it takes far fewer page faults. Only a hint; nothing happens where unsupported.
 void prefer_large_pages(void* data, std::size_t bytes) noexcept;
 
+// Whether the name is one Windows takes as a device in any folder and with any extension
+// ("con", "nul", "aux.ipp", "COM1.txt"); never elsewhere, where devices live in /dev.
+bool is_device_name(const std::string& name);
+
 // fopen for a program-kept path. On Windows a device name ("con", "nul", "aux.ipp") is no
 // file: it fails to open, as a missing file does.
 std::FILE* open_file(const std::string& name, const char* mode);

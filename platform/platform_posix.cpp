@@ -42,6 +42,8 @@ std::string from_fs_path(const std::filesystem::path& path) {
     return path.string();
 }
 
+bool is_device_name(const std::string&) { return false; }
+
 std::FILE* open_file(const std::string& name, const char* mode) {
     return std::fopen(name.c_str(), mode);
 }

@@ -43,8 +43,6 @@ std::string from_fs_path(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-namespace {
-
 // A name Windows takes as a device in any folder and with any extension ("con", "nul",
 // "aux.ipp", "COM1.txt"): reading one can wait forever for input, writing one leaves no file.
 bool is_device_name(const std::string& name) {
@@ -56,8 +54,6 @@ bool is_device_name(const std::string& name) {
     return base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) && base[3] >= '1' &&
            base[3] <= '9';
 }
-
-}  // namespace
 
 std::FILE* open_file(const std::string& name, const char* mode) {
     if (is_device_name(name)) {
