@@ -12,6 +12,7 @@
 #include "tests/cli/example_scripts.h"
 #include "tests/cli/process.h"
 #include "tests/cli/sandbox.h"
+#include "tests/support/disk_snapshot.h"
 
 namespace zanver::test {
 namespace {
@@ -27,21 +28,8 @@ std::string resolve(const Sandbox& box, std::string text) {
     return text;
 }
 
-// What is on disk at a path: a file's bytes, a folder's entries with what they hold, or nothing.
-std::string snapshot(const Sandbox& box, const fs::path& path) {
-    const fs::path full = box.at(path);
-    if (fs::is_directory(full)) {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(full))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        std::string text = "folder{";
-        for (const std::string& name : names) text += name + "=" + snapshot(box, full / name) + ";";
-        return text + "}";
-    }
-    if (fs::exists(full)) return "file:" + box.read(full);
-    return "nothing";
-}
+// What is on disk at a path of the sandbox.
+std::string snapshot(const Sandbox& box, const fs::path& path) { return disk_snapshot(box.at(path)); }
 
 // An ipp source whose output is about `lines` times 30 bytes, each line run through the list.
 std::string many_line_source(std::size_t lines) {

@@ -13,6 +13,8 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "tests/support/disk_snapshot.h"
+#include "tests/support/temp_folder.h"
 #include "ui/Izmenit.h"
 #include "window_fixture.h"
 
@@ -35,19 +37,9 @@ struct Place {
     }
 };
 
-// What is on disk at a path: a file's bytes, a folder's entries with what they hold, or
-// nothing. `skipped` leaves one entry of a folder out.
+// What is on disk at a path; `skipped` leaves one entry of a folder out.
 std::string snapshot(const QString& path, const QString& skipped = QString()) {
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        std::string text = "folder{";
-        QDir folder(path);
-        for (const QString& name : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
-            if (name != skipped) text += name.toStdString() + "=" + snapshot(folder.filePath(name)) + ";";
-        return text + "}";
-    }
-    if (info.exists()) return "file:" + read_bytes(path).toStdString();
-    return "nothing";
+    return zanver::test::disk_snapshot(zanver::test::utf8_path(path.toStdString()), skipped.toStdString());
 }
 
 void folder_holding_a_file(const QString& folder) {
