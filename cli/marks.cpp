@@ -1,10 +1,11 @@
 #include "cli/marks.h"
 
+#include "core/hand_work_mark.h"
+
 namespace zanverc {
 
 namespace {
 
-constexpr std::string_view mark_start = "*???";
 // Longer texts end in "..." at this many bytes, so a report line stays readable.
 constexpr std::size_t longest_text = 120;
 
@@ -13,10 +14,10 @@ constexpr std::size_t longest_text = 120;
 std::string without_marks(std::string_view line) {
     std::string text;
     std::size_t from = 0;
-    for (std::size_t at = line.find(mark_start); at != std::string_view::npos; at = line.find(mark_start, from)) {
+    for (std::size_t at = line.find(zanver::hand_work_mark); at != std::string_view::npos; at = line.find(zanver::hand_work_mark, from)) {
         text.append(line.substr(from, at - from));
-        const std::size_t close = line.find('*', at + mark_start.size());
-        from = close == std::string_view::npos ? at + mark_start.size() : close + 1;
+        const std::size_t close = line.find('*', at + zanver::hand_work_mark.size());
+        from = close == std::string_view::npos ? at + zanver::hand_work_mark.size() : close + 1;
         // "x *??? y" reads "x y", not "x  y".
         if (text.empty() || text.back() == ' ')
             while (from < line.size() && line[from] == ' ') ++from;
@@ -46,7 +47,7 @@ std::string fit_for_report(std::string text) {
 }  // namespace
 
 std::optional<Mark> find_mark(std::string_view line) {
-    const std::size_t at = line.find(mark_start);
+    const std::size_t at = line.find(zanver::hand_work_mark);
     if (at == std::string_view::npos) return std::nullopt;
     return Mark{at + 1, fit_for_report(without_marks(line))};
 }
