@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace zanver {
@@ -47,6 +48,17 @@ public:
 
 private:
     std::int32_t step(std::int32_t state, unsigned char byte) const noexcept;
+    // Where one scan reports to: kept together in the scan's frame, so the scan loop spends
+    // no register on it.
+    template <class Found>
+    struct Reporting {
+        Scratch& scratch;
+        Found& found;
+    };
+    // Reports the patterns that end at `node` and down its output chain, each node once
+    // per scan. Called only where a pattern ends.
+    template <class Found>
+    void report(std::int32_t node, const Reporting<Found>& to) const;
     void build_table(std::size_t table_cells);
 
     struct Node {
@@ -100,6 +112,22 @@ inline std::int32_t PatternSet::step(std::int32_t state, unsigned char byte) con
 }
 
 template <class Found>
+void PatternSet::report(std::int32_t node, const Reporting<Found>& to) const {
+    // In locals: `found` may write anywhere, as far as the compiler knows.
+    std::uint32_t* const seen = to.scratch.seen_.data();
+    const std::uint32_t epoch = to.scratch.epoch_;
+    // A node already reported in this scan has had its whole output chain reported too.
+    node = nodes_[static_cast<std::size_t>(node)].output;
+    while (node > 0 && seen[static_cast<std::size_t>(node)] != epoch) {
+        seen[static_cast<std::size_t>(node)] = epoch;
+        const Node& n = nodes_[static_cast<std::size_t>(node)];
+        for (std::int32_t p = n.patterns_begin; p < n.patterns_end; ++p)
+            to.found(static_cast<std::size_t>(pattern_ids_[static_cast<std::size_t>(p)]));
+        node = nodes_[static_cast<std::size_t>(n.fail)].output;
+    }
+}
+
+template <class Found>
 void PatternSet::find_in(std::string_view text, Scratch& scratch, Found&& found) const {
     if (pattern_count_ == 0) return;
     assert(scratch.seen_.size() == nodes_.size());  // made for this set
@@ -107,20 +135,7 @@ void PatternSet::find_in(std::string_view text, Scratch& scratch, Found&& found)
         std::fill(scratch.seen_.begin(), scratch.seen_.end(), 0);
         scratch.epoch_ = 1;
     }
-    // In locals: `found` may write anywhere, as far as the compiler knows.
-    std::uint32_t* const seen = scratch.seen_.data();
-    const std::uint32_t epoch = scratch.epoch_;
-    const auto report = [&](std::int32_t node) {
-        // A node already reported in this scan has had its whole output chain reported too.
-        node = nodes_[static_cast<std::size_t>(node)].output;
-        while (node > 0 && seen[static_cast<std::size_t>(node)] != epoch) {
-            seen[static_cast<std::size_t>(node)] = epoch;
-            const Node& n = nodes_[static_cast<std::size_t>(node)];
-            for (std::int32_t p = n.patterns_begin; p < n.patterns_end; ++p)
-                found(static_cast<std::size_t>(pattern_ids_[static_cast<std::size_t>(p)]));
-            node = nodes_[static_cast<std::size_t>(n.fail)].output;
-        }
-    };
+    const Reporting<std::remove_reference_t<Found>> reporting{scratch, found};
     const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     // At the start state no pattern is under way, so the places that cannot begin one are
@@ -136,7 +151,7 @@ void PatternSet::find_in(std::string_view text, Scratch& scratch, Found&& found)
             if (cell == 0) at = skip(at);
             const std::uint32_t next = table[cell + class_of_[bytes[at]]];
             cell = next >> 1;
-            if (next & 1) report(static_cast<std::int32_t>(cell / class_count_));
+            if (next & 1) report(static_cast<std::int32_t>(cell / class_count_), reporting);
         }
         return;
     }
@@ -144,7 +159,7 @@ void PatternSet::find_in(std::string_view text, Scratch& scratch, Found&& found)
     for (std::size_t at = 0; at < size; ++at) {
         if (state == 0) at = skip(at);
         state = step(state, bytes[at]);
-        if (state != 0 && nodes_[static_cast<std::size_t>(state)].output > 0) report(state);
+        if (state != 0 && nodes_[static_cast<std::size_t>(state)].output > 0) report(state, reporting);
     }
 }
 
