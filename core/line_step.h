@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/byte_classes.h"
 #include "core/line.h"
@@ -18,31 +17,25 @@ enum class StepResult {
     stop_run,     // leave the loop over the source lines
 };
 
-// The lines a step adds to the output of its own, which the frame appends in order before
-// the current line. Their room is kept from line to line.
+// Where the lines a step adds of its own go: straight on to the run's output, so they come
+// before the current line. A reference to the frame's callable, called only when a step
+// adds a line, so a line that adds none costs nothing.
 class StepLines {
 public:
-    void append(std::string_view line) {
-        if (count_ == lines_.size()) lines_.emplace_back();
-        lines_[count_++].assign(line);
-    }
-    bool empty() const noexcept { return count_ == 0; }
-    // Hands every line to `to` in order and forgets them.
     template <class To>
-    void drain(To&& to) {
-        for (std::size_t i = 0; i < count_; ++i) to(std::string_view(lines_[i]));
-        count_ = 0;
-    }
+    explicit StepLines(const To& to) noexcept
+        : to_(&to), append_([](const void* target, std::string_view line) { (*static_cast<const To*>(target))(line); }) {}
+    void append(std::string_view line) const { append_(to_, line); }
 
 private:
-    std::vector<std::string> lines_;
-    std::size_t count_ = 0;
+    const void* to_;
+    void (*append_)(const void*, std::string_view);
 };
 
 struct StepContext {
     std::string_view next_line;  // the source line after the current one, or empty after the last
     bool debug;                  // the debug switch as it is for this line
-    StepLines& output;           // where the step's own lines go
+    const StepLines& output;     // where the step's own lines go
     const ReplacementList& list;
     ReplacementList::Scratch& scratch;  // the run's, for applying the list
 };

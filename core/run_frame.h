@@ -145,24 +145,25 @@ ClassBits classes_of(std::string_view line) {
 template <class Pass, SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
 RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const ReplacementList& list, Host& host,
                     bool expand_tabs) {
-    RunCounts counts;
     Line line;
+    // Counted in a local, not in the returned counts, so the loop keeps it in a register.
+    std::size_t lines_read = 0;
     // The first line is never examined.
     const bool any = source.read_line(line.text);
-    if (any) counts.lines_read = 1;
+    if (any) lines_read = 1;
     RunOutput<Sink> output(sink, expand_tabs);
     for (std::size_t i = 0; i < header.size(); ++i) output.append(header.line(i));
     detail::BusyScope<Host> busy(host);
     host.set_progress_maximum(source.known_line_count());
     Pass pass;
-    StepLines step_lines;
+    const auto append_step_line = [&output](std::string_view added) { output.append(added); };
+    const StepLines step_lines(append_step_line);
     ReplacementList::Scratch scratch(list);
     StepContext context{{}, false, step_lines, list, scratch};
-    const auto append_step_line = [&output](std::string_view added) { output.append(added); };
     bool stopped = false;
     try {
         while (any && source.read_line(line.text)) {
-            const std::size_t index = counts.lines_read++;
+            const std::size_t index = lines_read++;
             host.process_events();
             host.set_progress(index);
             output.set_source_line(index + 1);
@@ -170,7 +171,6 @@ RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const 
             context.next_line = source.peek();
             context.debug = host.debug();
             const StepResult result = pass.step(line, context);
-            if (!step_lines.empty()) step_lines.drain(append_step_line);
             if (result == StepResult::stop_run) {
                 stopped = true;
                 break;
@@ -182,11 +182,13 @@ RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const 
         }
     } catch (const LineGrowsTooLong&) {
         // The line being stepped is the last one read.
-        throw LineGrowsTooLong(counts.lines_read);
+        throw LineGrowsTooLong(lines_read);
     }
     if (stopped)
-        while (source.read_line(line.text)) ++counts.lines_read;
+        while (source.read_line(line.text)) ++lines_read;
     busy.end();
+    RunCounts counts;
+    counts.lines_read = lines_read;
     counts.lines_written = output.lines();
     counts.marked_lines = output.marked_lines();
     return counts;

@@ -148,7 +148,9 @@ TEST(IppRewrite, ComparisonSigns) {
 std::string step_in_routines(const std::string& text, const ReplacementList& list, bool debug,
                              std::vector<std::string>& extra) {
     IppPass pass;
-    StepLines appended;
+    std::vector<std::string> added;
+    const auto add = [&added](std::string_view line) { added.emplace_back(line); };
+    const StepLines appended(add);
     ReplacementList::Scratch scratch(list);
     const auto step = [&](std::string_view line, std::string_view next, bool debug_on) {
         Line current{std::string(line), IppPass::classes.of(line)};
@@ -160,11 +162,10 @@ std::string step_in_routines(const std::string& text, const ReplacementList& lis
     EXPECT_TRUE(pass.emitting());
     EXPECT_TRUE(pass.substituting());
     EXPECT_EQ(pass.section(), IppPass::Section::declarations);
-    appended.drain([](std::string_view) {});
+    added.clear();
     const auto [result, line] = step(text, "", debug);
     EXPECT_EQ(result, StepResult::append_line);
-    extra.clear();
-    appended.drain([&](std::string_view added) { extra.emplace_back(added); });
+    extra = added;
     return line;
 }
 
