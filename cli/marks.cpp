@@ -14,7 +14,8 @@ constexpr std::size_t longest_text = 120;
 std::string without_marks(std::string_view line) {
     std::string text;
     std::size_t from = 0;
-    for (std::size_t at = line.find(zanver::hand_work_mark); at != std::string_view::npos; at = line.find(zanver::hand_work_mark, from)) {
+    for (std::size_t at = line.find(zanver::hand_work_mark); at != std::string_view::npos;
+         at = line.find(zanver::hand_work_mark, from)) {
         text.append(line.substr(from, at - from));
         const std::size_t close = line.find('*', at + zanver::hand_work_mark.size());
         from = close == std::string_view::npos ? at + zanver::hand_work_mark.size() : close + 1;

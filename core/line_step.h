@@ -24,7 +24,8 @@ class StepLines {
 public:
     template <class To>
     explicit StepLines(const To& to) noexcept
-        : to_(&to), append_([](const void* target, std::string_view line) { (*static_cast<const To*>(target))(line); }) {}
+        : to_(&to),
+          append_([](const void* target, std::string_view line) { (*static_cast<const To*>(target))(line); }) {}
     void append(std::string_view line) const { append_(to_, line); }
 
 private:

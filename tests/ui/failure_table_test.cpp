@@ -2,6 +2,8 @@
 // typed into their fields, the button is clicked, and then exactly one error box tells what
 // went wrong, the window is idle again, and nothing on disk has changed but what the row
 // allows.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -11,7 +13,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-#include <gtest/gtest.h>
 
 #include "tests/support/disk_snapshot.h"
 #include "tests/support/temp_folder.h"
