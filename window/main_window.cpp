@@ -184,8 +184,10 @@ void Tzanver_main::begin_busy() {
 }
 
 void Tzanver_main::process_events() {
-    // Cheap on most lines: events are processed only when the interval has passed.
+    // Cheap on most lines: events are processed only when the interval has passed, and
+    // the gauge is drawn then, when the window can paint it.
     if (!events_pacer_.due()) return;
+    view_.show_parts(static_cast<MainParts>(MainPart::gauge));
     view_.process_events();
     events_pacer_.restart();
 }
@@ -196,9 +198,8 @@ void Tzanver_main::set_progress_maximum(std::size_t maximum) {
 }
 
 void Tzanver_main::set_progress(std::size_t position) {
-    if (position == state_.gauge_position) return;
+    // Drawn at the next round of events: a run moves it every line.
     state_.gauge_position = position;
-    view_.show_parts(static_cast<MainParts>(MainPart::gauge));
 }
 
 void Tzanver_main::end_busy() {
