@@ -3,8 +3,6 @@
 // Windows API alone (no DLLs beside it).
 #include <windows.h>
 
-#include <chrono>
-
 #include "common/batch_command_line.h"
 #include "platform/platform.h"
 #include "win/main_window.h"
@@ -14,8 +12,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command) {
     zanver::win::MainWindow window;
     // The program splits its own line, as zanverc.exe does.
     window.behaviour().set_command_line(zanver::split_command_line(zanver::platform::command_line()));
-    // No more than a frame of converting between two rounds of messages.
-    window.behaviour().set_event_interval(std::chrono::milliseconds(16));
     window.show(show_command);
     // A batch conversion ends the loop with its exit status once it has returned.
     return zanver::win::run_message_loop();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "window/contact.h"
 #include "win/control_ids.h"
@@ -100,6 +101,8 @@ MainWindow::MainWindow() : behaviour_(*this) {
     SendMessageW(control(work_path), EM_SETLIMITTEXT, 0, 0);
     lay_out(dpi::of(window_));
     show_parts(static_cast<window::MainParts>(0xFF));  // every part
+    // No more than a frame of converting between two rounds of messages.
+    behaviour_.set_event_interval(std::chrono::milliseconds(16));
 }
 
 MainWindow::~MainWindow() {
@@ -184,9 +187,9 @@ void MainWindow::show_parts(window::MainParts parts) {
     if (has(parts, window::MainPart::debug))
         SendMessageW(control(otladka), BM_SETCHECK, state.otladka ? BST_CHECKED : BST_UNCHECKED, 0);
     if (has(parts, window::MainPart::busy)) {
+        // Painted by the next round of messages, which a run turning busy processes at once.
         set_actions_enabled(state.actions_enabled());
         set_text(vis, state.vis);
-        UpdateWindow(control(vis));
     }
     if (has(parts, window::MainPart::gauge)) {
         // Only a change the bar shows reaches it: a run moves the position every line.
@@ -220,10 +223,10 @@ void MainWindow::set_actions_enabled(bool enabled) {
                 SetFocus(window_);
             }
     }
-    for (int id : action_controls) {
-        EnableWindow(control(id), enabled ? TRUE : FALSE);
-        InvalidateRect(control(id), nullptr, FALSE);
-    }
+    // A push button repaints itself as it is enabled or disabled (asking again would paint
+    // it twice); the picker's face is drawn here, so it is asked for.
+    for (int id : action_controls) EnableWindow(control(id), enabled ? TRUE : FALSE);
+    InvalidateRect(control(SpeedButton1), nullptr, FALSE);
     if (enabled && focus_before_run_) {
         if (GetFocus() == window_ || GetFocus() == nullptr) SetFocus(focus_before_run_);
         focus_before_run_ = nullptr;
