@@ -2,8 +2,12 @@
 // window benchmark, so the shipped zanver.exe has no such modes. Never installed.
 //   zanver-harness --screenshots FOLDER     windows-main-window.bmp, windows-main-window-busy.bmp
 //                                           and windows-editor.bmp into FOLDER
-//   zanver-harness --probe ipp|ruby FILE    converts zanver.ini's source in the window by its
-//                                           button and writes the run's timings to FILE
+//   zanver-harness --probe SWITCH SOURCE FILE
+//                                           the window's batch start on the command line
+//                                           "SWITCH SOURCE" (as zanver.exe runs it, in the
+//                                           shown window), its timings written to FILE
+//   zanver-harness --shown                  shows the window, lets it paint, and ends: the
+//                                           window's own start-up, for the benchmark
 // The program folder (zanver.ini, the lists) is the harness's own.
 #include <windows.h>
 #include <shellapi.h>
@@ -18,6 +22,7 @@
 #include "win/list_editor_window.h"
 #include "win/main_window.h"
 #include "win/message_loop.h"
+#include "win/wide_text.h"
 
 namespace {
 
@@ -35,6 +40,8 @@ double now_ms() {
     QueryPerformanceCounter(&counter);
     return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
+
+std::string utf8(const std::wstring& text) { return zanver::win::utf8_from_wide(text); }
 
 // Lets the window draw itself for a while.
 void settle(int milliseconds) {
@@ -73,10 +80,10 @@ int screenshots(const std::wstring& folder) {
     return saved ? 0 : 1;
 }
 
-int probe(const std::wstring& dialect, const std::wstring& result_file) {
+int probe(const std::wstring& dialect_switch, const std::wstring& source, const std::wstring& result_file) {
     MainWindow window;
     window.show(SW_SHOWNORMAL);
-    settle(300);
+    settle(300);  // the window is up and FormActivate has run, with no command line
     // The longest stretch of converting between two rounds of message processing.
     double last_round = 0;
     double longest_gap = 0;
@@ -87,16 +94,23 @@ int probe(const std::wstring& dialect, const std::wstring& result_file) {
         last_round = now;
         ++rounds;
     });
+    window.behaviour().set_command_line({utf8(dialect_switch), utf8(source)});
     const double start = now_ms();
-    const int button = dialect == L"ruby" ? main_ids::ruby_bis_conv : main_ids::ipp_bis_conv;
-    SendMessageW(window.control(button), BM_CLICK, 0, 0);
+    window.behaviour().FormActivate();  // settings, command line, list, run, output
     const double end = now_ms();
     std::FILE* out = _wfopen(result_file.c_str(), L"w");
     if (!out) return 1;
     std::fprintf(out, "run_ms=%.1f\nlongest_gap_ms=%.1f\nrounds=%ld\nlast_round_to_end_ms=%.1f\n", end - start,
                  longest_gap, rounds, end - last_round);
     std::fclose(out);
-    return rounds > 0 ? 0 : 1;
+    return rounds > 0 && window.exit_status() == 0 ? 0 : 1;
+}
+
+int shown() {
+    MainWindow window;
+    window.show(SW_SHOWNORMAL);
+    zanver::win::process_pending_messages();
+    return 0;
 }
 
 }  // namespace
@@ -106,7 +120,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     int status = 2;
     if (count == 3 && std::wstring(arguments[1]) == L"--screenshots") status = screenshots(arguments[2]);
-    if (count == 4 && std::wstring(arguments[1]) == L"--probe") status = probe(arguments[2], arguments[3]);
+    if (count == 5 && std::wstring(arguments[1]) == L"--probe") status = probe(arguments[2], arguments[3], arguments[4]);
+    if (count == 2 && std::wstring(arguments[1]) == L"--shown") status = shown();
     LocalFree(arguments);
     return status;
 }
