@@ -89,6 +89,52 @@ int measured_row_height(HWND list) {
     return measured ? row.bottom - row.top : 0;
 }
 
+// The table keeps its vertical scroll bar at all times, as a grid does: while every row
+// fits, the ListView would drop the bar, so its frame is recalculated with the bar kept in
+// it, and the bar is shown disabled until there is something to scroll.
+void keep_vertical_bar(HWND list) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(list, GWL_STYLE));
+    if (!(style & WS_VSCROLL)) SetWindowLongPtrW(list, GWL_STYLE, static_cast<LONG_PTR>(style | WS_VSCROLL));
+}
+
+void show_vertical_bar_state(HWND list) {
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_RANGE | SIF_PAGE;
+    GetScrollInfo(list, SB_VERT, &bar);
+    const bool rows_fit = ListView_GetItemCount(list) <= ListView_GetCountPerPage(list);
+    if (rows_fit) {
+        // An empty range keeps the bar (SIF_DISABLENOSCROLL) and shows it disabled.
+        bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        bar.nMin = 0;
+        bar.nMax = 0;
+        bar.nPage = 0;
+        bar.nPos = 0;
+        SetScrollInfo(list, SB_VERT, &bar, TRUE);
+    }
+    EnableScrollBar(list, SB_VERT, rows_fit ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
+}
+
+LRESULT CALLBACK table_proc(HWND list, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_NCCALCSIZE) keep_vertical_bar(list);
+    const LRESULT result = DefSubclassProc(list, message, wparam, lparam);
+    switch (message) {
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(list, table_proc, 0);
+        break;
+    case WM_SIZE:
+    case LVM_SETITEMCOUNT:
+    case LVM_DELETEALLITEMS:
+    case LVM_SETIMAGELIST:
+    case WM_SETFONT:
+        show_vertical_bar_state(list);
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
 }  // namespace
 
 void ListEditorWindow::set_opened_hook(std::function<void(ListEditorWindow&)> hook) {
@@ -107,6 +153,7 @@ ListEditorWindow::ListEditorWindow(HWND owner, Dialect dialect, const std::strin
     SendMessageW(control(ipp_vv), EM_SETLIMITTEXT, 0, 0);
     SendMessageW(control(bis_vv), EM_SETLIMITTEXT, 0, 0);
     HWND list = control(Spisok);
+    SetWindowSubclass(list, table_proc, 0, 0);
     ListView_SetExtendedListViewStyle(list, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     for (int column = 0; column < 2; ++column) {
         LVCOLUMNW heading{};

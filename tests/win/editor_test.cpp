@@ -203,6 +203,63 @@ TEST_F(EditorTest, MissingListIsReportedAndTheEditorStaysOpenWithTheHeadings) {
     });
 }
 
+// The table's vertical scroll bar: always there, disabled while every row fits.
+struct VerticalBar {
+    bool shown;
+    bool usable;
+    int client_width;
+};
+VerticalBar vertical_bar(HWND list) {
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    GetScrollBarInfo(list, OBJID_VSCROLL, &bar);
+    RECT client{};
+    GetClientRect(list, &client);
+    return {!(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE), !(bar.rgstate[0] & STATE_SYSTEM_UNAVAILABLE),
+            static_cast<int>(client.right)};
+}
+
+TEST_F(EditorTest, TheTableKeepsItsVerticalScrollBarAlsoWhenTheRowsFit) {
+    std::string many;
+    for (int i = 0; i < 20; ++i) {
+        many += 'e';
+        many += std::to_string(i);
+        many += "\t\t\t\t\tx\r\n";
+    }
+    for (const std::string& list_file : {std::string(), std::string("a\t\t\t\t\t1\r\n"), many}) {
+        test::write_bytes(program.path() / "ippmain.txt", list_file);
+        edit([&](ListEditorWindow& editor) {
+            HWND list = editor.control(Spisok);
+            const bool rows_fit = ListView_GetItemCount(list) <= ListView_GetCountPerPage(list);
+            EXPECT_EQ(rows_fit, list_file != many);
+            RECT frame{};
+            GetWindowRect(list, &frame);
+            const int border = 2 * GetSystemMetrics(SM_CXEDGE);
+            VerticalBar bar = vertical_bar(list);
+            EXPECT_TRUE(bar.shown) << ListView_GetItemCount(list) << " rows";
+            EXPECT_EQ(bar.usable, !rows_fit) << ListView_GetItemCount(list) << " rows";
+            // The bar takes its room beside the rows in either case.
+            EXPECT_EQ(bar.client_width, frame.right - frame.left - border - GetSystemMetrics(SM_CXVSCROLL));
+            if (!rows_fit) {
+                // Deleting entries until they fit leaves the bar there, disabled.
+                ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+                click_row(list, 1);
+                while (ListView_GetItemCount(list) > 3) click(editor.control(Udalit));
+                bar = vertical_bar(list);
+                EXPECT_TRUE(bar.shown);
+                EXPECT_FALSE(bar.usable);
+            } else {
+                // Adding a row to a list that fits keeps it so.
+                add(editor, L"b", L"2");
+                bar = vertical_bar(list);
+                EXPECT_TRUE(bar.shown);
+                EXPECT_FALSE(bar.usable);
+            }
+            click(editor.control(Zakrit));
+        });
+    }
+}
+
 TEST_F(EditorTest, EditorHasItsCaptionSizeAndTable) {
     std::string many;
     for (int i = 0; i < 30; ++i) {
