@@ -46,7 +46,7 @@ std::array<ControlSpec, 10> controls() {
         {Zamenit, L"Button", L"Заменить", button, 0, 316, 44, 76, 25},
         {Spisok, WC_LISTVIEWW, L"", table, WS_EX_CLIENTEDGE, 8, 56, 300, 208},
         {save_spisok, L"Button", L"Сохранить", button, 0, 316, 207, 76, 25},
-        {GroupBox1, L"Static", L"", WS_VISIBLE | SS_ETCHEDFRAME, 0, 8, 4, 300, 46},
+        {GroupBox1, L"Button", L"", WS_VISIBLE | BS_GROUPBOX, 0, 8, 4, 300, 46},
         {Izmen, L"Button", L"Изменить", BS_PUSHBUTTON, 0, 316, 108, 76, 25},
     }};
 }

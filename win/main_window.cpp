@@ -57,7 +57,7 @@ std::array<ControlSpec, 17> controls() {
         {ssl_label, L"Static", L"Конвертированный файл:", label, 0, 8, 48, 200, 16},
         {program_label, L"Static", L"Программа: zanver v1.0", label, 0, 190, 109, 209, 18},
         {contact, L"Static", L"", label | SS_NOTIFY, 0, 190, 137, 209, 18},
-        {AboutGrid, L"Static", L"", WS_VISIBLE | SS_ETCHEDFRAME, 0, 180, 91, 229, 80},
+        {AboutGrid, L"Button", L"", WS_VISIBLE | BS_GROUPBOX, 0, 180, 91, 229, 80},
         {vis, L"Static", L"", WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 8, 174, 401, 15},
         {Gauge1, gauge::window_class(), L"", WS_VISIBLE, 0, 8, 191, 401, 11},
         // Hidden: the file picker's start folder.

@@ -304,6 +304,10 @@ TEST_F(EditorTest, EditorHasItsCaptionSizeAndTable) {
             Header_GetItem(ListView_GetHeader(list), column, &header_item);
             EXPECT_EQ(std::wstring(heading), column == 0 ? L"ipp|Ruby" : L"bis");
         }
+        wchar_t kind[16] = {};
+        GetClassNameW(editor.control(GroupBox1), kind, 16);
+        EXPECT_EQ(std::wstring(kind), L"Button");
+        EXPECT_EQ(GetWindowLongPtrW(editor.control(GroupBox1), GWL_STYLE) & BS_TYPEMASK, BS_GROUPBOX);
         EXPECT_FALSE(IsWindowVisible(editor.control(Izmen)));
         EXPECT_EQ(text_of(editor.control(save_spisok)), "Сохранить");
         EXPECT_EQ(text_of(editor.control(Dobavit)), "Добавить");

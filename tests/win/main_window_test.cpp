@@ -37,6 +37,15 @@ TEST_F(WinTest, WindowHasItsCaptionBorderAndClientArea) {
     EXPECT_FALSE(IsWindowVisible(item(work_path)));
     EXPECT_FALSE(IsWindowVisible(item(work_label)));
     EXPECT_EQ(text_of(item(vis)), "");
+    // The about panel is a group box, and the contact label inside it stays the part under
+    // the mouse.
+    wchar_t kind[16] = {};
+    GetClassNameW(item(AboutGrid), kind, 16);
+    EXPECT_EQ(std::wstring(kind), L"Button");
+    EXPECT_EQ(GetWindowLongPtrW(item(AboutGrid), GWL_STYLE) & BS_TYPEMASK, BS_GROUPBOX);
+    RECT place{};
+    GetWindowRect(item(contact), &place);
+    EXPECT_EQ(WindowFromPoint(POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2}), item(contact));
 }
 
 TEST_F(WinTest, FirstStartShowsErrorInEveryFieldAndAConversionFailsOnIt) {
