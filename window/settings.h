@@ -1,7 +1,9 @@
 #pragma once
 // The settings file "zanver.ini" in the program folder: the main window's three paths in
 // section "Paths", read once per start and written whenever the user leaves a path field
-// or starts an action. Paths are the program's file names (UTF-8), stored as they are.
+// or starts an action. Paths are the program's file names (UTF-8), stored as they are; a
+// stored value that is not UTF-8 is read from the 8-bit code page (platform/code_page.h),
+// as older files written through the Windows profile functions hold their paths.
 #include <cstddef>
 #include <string>
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "io/file_error.h"
+#include "platform/code_page.h"
 #include "platform/platform.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
@@ -57,6 +58,41 @@ TEST_F(Settings, WritesAllThreeKeysAsTypedAndKeepsTheRest) {
     EXPECT_EQ(test::read_bytes(file()), "; note\r\n[Editor]\r\nFont=Terminal\r\n[PATHS]\r\nworkpath=/tmp/\r\nSourceFile=" +
                                             cyrillic + "\r\nDestFile=\r\n[Other]\r\nkey=1\r\n");
     EXPECT_EQ(read_paths(folder()), (StoredPaths{"/tmp/", cyrillic, ""}));
+}
+
+// Paths are written as UTF-8; a value that is not UTF-8 comes from an older zanver.ini,
+// written in the 8-bit code page (Windows-1251 on a Russian system), and reads as the text
+// it stands for there.
+TEST_F(Settings, PathsThatAreNotUtf8ReadFromTheCodePage) {
+    struct Case {
+        const char* stored;
+        std::string read;
+        bool windows_1251;  // the row needs the code page to be Windows-1251
+    };
+    const Case cases[] = {
+        {"C:\\s\\a.ipp", "C:\\s\\a.ipp", false},
+        {"C:\\Скрипты\\door.ipp", "C:\\Скрипты\\door.ipp", false},  // UTF-8 as it stands
+        {"C:\\\xD1\xEA\xF0\xE8\xEF\xF2\xFB\\door.ipp", "C:\\Скрипты\\door.ipp", true},
+        {"\xF0\x9F\x93\x81.ipp", "\xF0\x9F\x93\x81.ipp", false},  // four bytes of UTF-8
+        {"\xC0\xAF.ipp", "АЇ.ipp", true},                   // an overlong form is no UTF-8
+        {"\xED\xA0\x80.ipp", "н\u00A0Ђ.ipp", true},        // nor is a surrogate
+        {"a\xD1", "aС", true},                               // nor a sequence cut off at the end
+        {"\xE8\xEF\xEF", "ипп", true},
+    };
+    const bool windows_1251 = code_page::to_text("\xC0\xDF") == u"АЯ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        if (c.windows_1251 && !windows_1251) continue;
+        test::write_bytes(file(), std::string("[Paths]\r\nWorkPath=w\r\nSourceFile=") + c.stored + "\r\nDestFile=d\r\n");
+        EXPECT_EQ(read_paths(folder()), (StoredPaths{"w", c.read, "d"}));
+    }
+    if (!windows_1251) GTEST_SKIP() << "the 8-bit code page is not Windows-1251: its rows were left out";
+    // The limit counts the characters read: 2048 letters in Windows-1251 come back as 2047.
+    test::write_bytes(file(), "[Paths]\r\nSourceFile=" + std::string(2048, '\xF4') + "\r\n");
+    EXPECT_EQ(read_paths(folder()).source_path, repeated("ф", 2047));
+    // Written again, an old path is stored as UTF-8.
+    write_paths(folder(), read_paths(folder()));
+    EXPECT_NE(test::read_bytes(file()).find("SourceFile=" + repeated("ф", 2047) + "\r\n"), std::string::npos);
 }
 
 TEST_F(Settings, AFailedWriteReportsTheFullPathAndLeavesTheOldFileWhole) {
