@@ -5,7 +5,8 @@
 //   zanver-harness --probe SWITCH SOURCE FILE
 //                                           the window's batch start on the command line
 //                                           "SWITCH SOURCE" (as zanver.exe runs it, in the
-//                                           shown window), its timings written to FILE
+//                                           shown window), then zanverc.exe's conversion of
+//                                           the same file, their timings written to FILE
 //   zanver-harness --shown                  shows the window, lets it paint, and ends: the
 //                                           window's own start-up, for the benchmark
 // The program folder (zanver.ini, the lists) is the harness's own.
@@ -16,6 +17,9 @@
 #include <cstdio>
 #include <string>
 
+#include "io/file_error.h"
+#include "io/streamed_run.h"
+#include "io/text_files.h"
 #include "win/control_ids.h"
 #include "win/gauge.h"
 #include "win/harness/screen_capture.h"
@@ -26,6 +30,7 @@
 
 namespace {
 
+using zanver::Dialect;
 using zanver::win::ListEditorWindow;
 using zanver::win::MainWindow;
 namespace main_ids = zanver::win::main_ids;
@@ -98,10 +103,26 @@ int probe(const std::wstring& dialect_switch, const std::wstring& source, const 
     const double start = now_ms();
     window.behaviour().FormActivate();  // settings, command line, list, run, output
     const double end = now_ms();
+    window.set_events_hook(nullptr);
+    // The same conversion as zanverc.exe makes of the file (list, then the streamed run into
+    // SOURCE.console.ssl), in the same process and moment, so a busy machine slows both alike.
+    const Dialect dialect = dialect_switch.find(L"ruby") != std::wstring::npos ? Dialect::ruby : Dialect::ipp;
+    const double console_start = now_ms();
+    try {
+        zanver::ReplacementList list;
+        zanver::load_spisok(list, window.behaviour().list_path(dialect));
+        zanver::ByteReader reader = zanver::ByteReader::open(utf8(source));
+        zanver::ByteWriter writer = zanver::ByteWriter::create(utf8(source) + ".console.ssl");
+        zanver::QuietHost quiet;
+        zanver::convert_stream(dialect, reader, writer, list, quiet);
+    } catch (const zanver::FileError&) {
+        return 1;
+    }
+    const double console_end = now_ms();
     std::FILE* out = _wfopen(result_file.c_str(), L"w");
     if (!out) return 1;
-    std::fprintf(out, "run_ms=%.1f\nlongest_gap_ms=%.1f\nrounds=%ld\nlast_round_to_end_ms=%.1f\n", end - start,
-                 longest_gap, rounds, end - last_round);
+    std::fprintf(out, "run_ms=%.1f\nlongest_gap_ms=%.1f\nrounds=%ld\nlast_round_to_end_ms=%.1f\nconsole_run_ms=%.1f\n",
+                 end - start, longest_gap, rounds, end - last_round, console_end - console_start);
     std::fclose(out);
     return rounds > 0 && window.exit_status() == 0 ? 0 : 1;
 }
