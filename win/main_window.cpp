@@ -6,7 +6,6 @@
 #include <array>
 #include <chrono>
 
-#include "window/contact.h"
 #include "win/control_ids.h"
 #include "win/dpi.h"
 #include "win/file_dialog.h"
@@ -17,6 +16,7 @@
 #include "win/message_loop.h"
 #include "win/shell_link.h"
 #include "win/wide_text.h"
+#include "window/contact.h"
 
 namespace zanver::win {
 

@@ -1,5 +1,7 @@
 // zanver.ini: the three paths, "ERROR" for what is missing, the 2047-character limit,
 // writes that keep the rest of the file, and failures that leave the old file whole.
+#include "window/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include "platform/platform.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
-#include "window/settings.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -74,16 +75,17 @@ TEST_F(Settings, PathsThatAreNotUtf8ReadFromTheCodePage) {
         {"C:\\Скрипты\\door.ipp", "C:\\Скрипты\\door.ipp", false},  // UTF-8 as it stands
         {"C:\\\xD1\xEA\xF0\xE8\xEF\xF2\xFB\\door.ipp", "C:\\Скрипты\\door.ipp", true},
         {"\xF0\x9F\x93\x81.ipp", "\xF0\x9F\x93\x81.ipp", false},  // four bytes of UTF-8
-        {"\xC0\xAF.ipp", "АЇ.ipp", true},                   // an overlong form is no UTF-8
-        {"\xED\xA0\x80.ipp", "н\u00A0Ђ.ipp", true},        // nor is a surrogate
-        {"a\xD1", "aС", true},                               // nor a sequence cut off at the end
+        {"\xC0\xAF.ipp", "АЇ.ipp", true},                         // an overlong form is no UTF-8
+        {"\xED\xA0\x80.ipp", "н\u00A0Ђ.ipp", true},               // nor is a surrogate
+        {"a\xD1", "aС", true},                                    // nor a sequence cut off at the end
         {"\xE8\xEF\xEF", "ипп", true},
     };
     const bool windows_1251 = code_page::to_text("\xC0\xDF") == u"АЯ";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         if (c.windows_1251 && !windows_1251) continue;
-        test::write_bytes(file(), std::string("[Paths]\r\nWorkPath=w\r\nSourceFile=") + c.stored + "\r\nDestFile=d\r\n");
+        test::write_bytes(file(),
+                          std::string("[Paths]\r\nWorkPath=w\r\nSourceFile=") + c.stored + "\r\nDestFile=d\r\n");
         EXPECT_EQ(read_paths(folder()), (StoredPaths{"w", c.read, "d"}));
     }
     if (!windows_1251) GTEST_SKIP() << "the 8-bit code page is not Windows-1251: its rows were left out";

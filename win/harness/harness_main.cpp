@@ -10,8 +10,10 @@
 //   zanver-harness --shown                  shows the window, lets it paint, and ends: the
 //                                           window's own start-up, for the benchmark
 // The program folder (zanver.ini, the lists) is the harness's own.
+// clang-format off: shellapi.h needs windows.h before it.
 #include <windows.h>
 #include <shellapi.h>
+// clang-format on
 
 #include <algorithm>
 #include <cstdio>
@@ -141,7 +143,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     int status = 2;
     if (count == 3 && std::wstring(arguments[1]) == L"--screenshots") status = screenshots(arguments[2]);
-    if (count == 5 && std::wstring(arguments[1]) == L"--probe") status = probe(arguments[2], arguments[3], arguments[4]);
+    if (count == 5 && std::wstring(arguments[1]) == L"--probe")
+        status = probe(arguments[2], arguments[3], arguments[4]);
     if (count == 2 && std::wstring(arguments[1]) == L"--shown") status = shown();
     LocalFree(arguments);
     return status;
