@@ -115,12 +115,25 @@ void show_vertical_bar_state(HWND list) {
     EnableScrollBar(list, SB_VERT, rows_fit ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
 }
 
-LRESULT CALLBACK table_proc(HWND list, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR) {
+}  // namespace
+
+LRESULT CALLBACK ListEditorWindow::table_proc(HWND list, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                              DWORD_PTR editor) {
     if (message == WM_NCCALCSIZE) keep_vertical_bar(list);
+    auto* self = reinterpret_cast<ListEditorWindow*>(editor);
+    if (message == WM_KEYDOWN || message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) self->past_entries_ = false;
     const LRESULT result = DefSubclassProc(list, message, wparam, lparam);
+    // A key that moved past the last entry (End, Page Down, Down on the last one) onto the
+    // blank rows stops on the last entry.
+    if (message == WM_KEYDOWN && self->past_entries_ && self->behaviour_.row_count() > 1) {
+        self->past_entries_ = false;
+        self->behaviour_.SpisokClick(self->behaviour_.row_count() - 1);
+        self->show_selection();
+        ListView_EnsureVisible(list, self->behaviour_.row_count() - 2, FALSE);
+    }
     switch (message) {
     case WM_NCDESTROY:
-        RemoveWindowSubclass(list, table_proc, 0);
+        RemoveWindowSubclass(list, &ListEditorWindow::table_proc, 0);
         break;
     case WM_SIZE:
     case LVM_SETITEMCOUNT:
@@ -134,8 +147,6 @@ LRESULT CALLBACK table_proc(HWND list, UINT message, WPARAM wparam, LPARAM lpara
     }
     return result;
 }
-
-}  // namespace
 
 void ListEditorWindow::set_opened_hook(std::function<void(ListEditorWindow&)> hook) {
     opened_hook() = std::move(hook);
@@ -153,7 +164,7 @@ ListEditorWindow::ListEditorWindow(HWND owner, Dialect dialect, const std::strin
     SendMessageW(control(ipp_vv), EM_SETLIMITTEXT, 0, 0);
     SendMessageW(control(bis_vv), EM_SETLIMITTEXT, 0, 0);
     HWND list = control(Spisok);
-    SetWindowSubclass(list, table_proc, 0, 0);
+    SetWindowSubclass(list, &ListEditorWindow::table_proc, 0, reinterpret_cast<DWORD_PTR>(this));
     ListView_SetExtendedListViewStyle(list, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     for (int column = 0; column < 2; ++column) {
         LVCOLUMNW heading{};
@@ -231,12 +242,23 @@ void ListEditorWindow::set_field(int id, const std::string& bytes) {
 
 void ListEditorWindow::show_selection() {
     HWND list = control(Spisok);
+    // Moving the highlight scrolls nothing: the list may stand with a new row at the top.
+    const int top = ListView_GetTopIndex(list);
     drawing_ = true;
     ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     const int row = behaviour_.selected_row();
     if (row >= 1 && row < behaviour_.row_count())
         ListView_SetItemState(list, row - 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     drawing_ = false;
+    scroll_to_top_index(top);
+}
+
+void ListEditorWindow::scroll_to_top_index(int top) {
+    HWND list = control(Spisok);
+    RECT item{};
+    const int now = ListView_GetTopIndex(list);
+    if (now == top || !ListView_GetItemRect(list, 0, &item, LVIR_BOUNDS)) return;
+    ListView_Scroll(list, 0, (top - now) * (item.bottom - item.top));
 }
 
 void ListEditorWindow::show_parts(window::EditorParts parts) {
@@ -252,7 +274,7 @@ void ListEditorWindow::show_parts(window::EditorParts parts) {
             ListView_SetColumn(list, column, &heading);
         }
         drawing_ = true;
-        ListView_SetItemCountEx(list, behaviour_.row_count() - 1, LVSICF_NOSCROLL);
+        ListView_SetItemCountEx(list, behaviour_.row_count() - 1 + room_rows_, LVSICF_NOSCROLL);
         drawing_ = false;
         InvalidateRect(list, nullptr, FALSE);
     }
@@ -274,12 +296,18 @@ void ListEditorWindow::show_parts(window::EditorParts parts) {
     }
 }
 
+// A ListView scrolls no further than its last full page, so a row near the end reaches
+// the top only with blank rows after the entries: as many as that takes, kept until the
+// next time (they are no entries: they show nothing and take no selection).
 void ListEditorWindow::show_row_at_top(int row) {
     HWND list = control(Spisok);
-    RECT item{};
-    if (row < 1 || !ListView_GetItemRect(list, 0, &item, LVIR_BOUNDS)) return;
-    const int top = ListView_GetTopIndex(list);
-    ListView_Scroll(list, 0, (row - 1 - top) * (item.bottom - item.top));
+    if (row < 1) return;
+    const int entries = behaviour_.row_count() - 1;
+    room_rows_ = std::max(0, row - 1 + ListView_GetCountPerPage(list) - entries);
+    drawing_ = true;
+    ListView_SetItemCountEx(list, entries + room_rows_, LVSICF_NOSCROLL);
+    drawing_ = false;
+    scroll_to_top_index(row - 1);
 }
 
 void ListEditorWindow::focus(window::EditorField field) {
@@ -351,9 +379,13 @@ LRESULT ListEditorWindow::notify(const NMHDR& header) {
     case LVN_GETDISPINFOW: {
         auto& shown = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header));
         const int row = shown.item.iItem + 1;
-        if ((shown.item.mask & LVIF_TEXT) && row >= 1 && row < behaviour_.row_count() && shown.item.cchTextMax > 0) {
-            const Entry& entry = behaviour_.rows()[static_cast<std::size_t>(row)];
-            cell_text_ = wide_from_code_page(shown.item.iSubItem == 0 ? entry.find : entry.replace);
+        if ((shown.item.mask & LVIF_TEXT) && shown.item.cchTextMax > 0) {
+            // The blank rows after the entries show nothing.
+            cell_text_.clear();
+            if (row >= 1 && row < behaviour_.row_count()) {
+                const Entry& entry = behaviour_.rows()[static_cast<std::size_t>(row)];
+                cell_text_ = wide_from_code_page(shown.item.iSubItem == 0 ? entry.find : entry.replace);
+            }
             lstrcpynW(shown.item.pszText, cell_text_.c_str(), shown.item.cchTextMax);
         }
         return 0;
@@ -362,8 +394,14 @@ LRESULT ListEditorWindow::notify(const NMHDR& header) {
         // The cursor keys (or a click) moved the current row.
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
         if (!drawing_ && change.iItem >= 0 && (change.uNewState & LVIS_SELECTED) &&
-            !(change.uOldState & LVIS_SELECTED))
+            !(change.uOldState & LVIS_SELECTED)) {
             behaviour_.SpisokClick(change.iItem + 1);
+            // A blank row after the entries takes no selection: the highlight goes back.
+            if (change.iItem + 1 >= behaviour_.row_count()) {
+                past_entries_ = true;
+                show_selection();
+            }
+        }
         return 0;
     }
     case NM_CLICK:

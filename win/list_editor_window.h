@@ -40,12 +40,17 @@ public:
 
 private:
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    // The table's own messages: its vertical scroll bar, and keys that go past the entries.
+    static LRESULT CALLBACK table_proc(HWND list, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                       DWORD_PTR editor);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
     void command(int id, int code, HWND from);
     LRESULT notify(const NMHDR& header);
     void lay_out(UINT dpi);
     void set_field(int id, const std::string& bytes);
     void show_selection();
+    // Scrolls the table so that item `top` is the first one below the headings.
+    void scroll_to_top_index(int top);
 
     window::Tzanver_redupr behaviour_;
     HWND owner_;
@@ -54,6 +59,8 @@ private:
     HFONT table_font_ = nullptr;  // "Terminal", OEM character set
     HIMAGELIST row_height_ = nullptr;  // an empty image list that sets the rows' height
     std::wstring cell_text_;      // the text the table last asked for
+    int room_rows_ = 0;           // blank rows after the entries, so a row near the end can be the top one
+    bool past_entries_ = false;   // the table's highlight went onto a blank row
     bool drawing_ = false;        // changes made by drawing are no user events
     bool closed_ = false;
 };

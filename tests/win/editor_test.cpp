@@ -32,7 +32,8 @@ protected:
     std::string list_file() const { return test::read_bytes(program.path() / "ippmain.txt"); }
 };
 
-// The table's rows as the ListView shows them, "find=replace".
+// The table's rows as the ListView shows them, "find=replace", without the blank rows it
+// may hold after the entries (so that a row near the end can be scrolled to the top).
 std::vector<std::string> shown_rows(HWND list) {
     std::vector<std::string> rows;
     const int count = ListView_GetItemCount(list);
@@ -43,6 +44,7 @@ std::vector<std::string> shown_rows(HWND list) {
         ListView_GetItemText(list, row, 1, replace, 256);
         rows.push_back(utf8_from_wide(find) + "=" + utf8_from_wide(replace));
     }
+    while (!rows.empty() && rows.back() == "=") rows.pop_back();
     return rows;
 }
 
@@ -248,13 +250,42 @@ TEST_F(EditorTest, TheTableKeepsItsVerticalScrollBarAlsoWhenTheRowsFit) {
                 bar = vertical_bar(list);
                 EXPECT_TRUE(bar.shown);
                 EXPECT_FALSE(bar.usable);
-            } else {
-                // Adding a row to a list that fits keeps it so.
-                add(editor, L"b", L"2");
-                bar = vertical_bar(list);
-                EXPECT_TRUE(bar.shown);
-                EXPECT_FALSE(bar.usable);
             }
+            click(editor.control(Zakrit));
+        });
+    }
+}
+
+// "Добавить" scrolls the new row to just below the headings, also at the end of the list
+// and when every row would fit; the blank rows that takes are no entries.
+TEST_F(EditorTest, AddScrollsTheNewRowToJustBelowTheHeadings) {
+    std::string many;
+    for (int i = 0; i < 30; ++i) {
+        many += 'e';
+        many += std::to_string(i);
+        many += "\t\t\t\t\tx\r\n";
+    }
+    for (const std::string& list_file : {many, std::string("a\t\t\t\t\t1\r\nb\t\t\t\t\t2\r\n")}) {
+        test::write_bytes(program.path() / "ippmain.txt", list_file);
+        edit([&](ListEditorWindow& editor) {
+            HWND list = editor.control(Spisok);
+            const int entries = static_cast<int>(shown_rows(list).size());
+            EXPECT_EQ(ListView_GetTopIndex(list), 0);
+            add(editor, L"added", L"y");
+            EXPECT_EQ(ListView_GetTopIndex(list), entries);  // the new row, row entries + 1
+            EXPECT_EQ(shown_rows(list).back(), "added=y");
+            EXPECT_EQ(shown_rows(list).size(), static_cast<std::size_t>(entries + 1));
+            add(editor, L"again", L"z");
+            EXPECT_EQ(ListView_GetTopIndex(list), entries + 1);
+            // The keys move the highlight over the entries only, never onto a blank row.
+            SetFocus(list);
+            for (const WPARAM key : {WPARAM{VK_END}, WPARAM{VK_DOWN}}) {
+                PostMessageW(list, WM_KEYDOWN, key, 1);
+                PostMessageW(list, WM_KEYUP, key, 1 | (3u << 30));
+                drain_messages();
+                EXPECT_EQ(selected_item(list), entries + 1) << "key " << key;
+            }
+            EXPECT_EQ(editor.behaviour().selected_row(), entries + 2);
             click(editor.control(Zakrit));
         });
     }
