@@ -155,10 +155,8 @@ void ListEditorWindow::set_opened_hook(std::function<void(ListEditorWindow&)> ho
 ListEditorWindow::ListEditorWindow(HWND owner, Dialect dialect, const std::string& program_folder)
     : behaviour_(*this, dialect, program_folder), owner_(owner) {
     register_class();
-    window_ = CreateWindowExW(window_ex_style, class_name, caption, window_style, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListEditorWindow::window_proc));
+    attach(CreateWindowExW(window_ex_style, class_name, caption, window_style, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, GetModuleHandleW(nullptr), nullptr));
     const auto specs = controls();
     create_controls(window_, specs);
     SendMessageW(control(ipp_vv), EM_SETLIMITTEXT, 0, 0);
@@ -349,12 +347,6 @@ void ListEditorWindow::run_modal() {
 
 // --- messages ---
 
-LRESULT CALLBACK ListEditorWindow::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = reinterpret_cast<ListEditorWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(window, message, wparam, lparam);
-    return self->handle(message, wparam, lparam);
-}
-
 void ListEditorWindow::command(int id, int code, HWND from) {
     if (code == EN_CHANGE && !drawing_) {
         if (id == ipp_vv) behaviour_.ipp_vvChange(field_text(from));
@@ -449,12 +441,6 @@ LRESULT ListEditorWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         // The close box (or Alt+F4) closes without saving.
         closed_ = true;
         return 0;
-    case WM_NCDESTROY: {
-        HWND gone = window_;
-        SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
-        window_ = nullptr;
-        return DefWindowProcW(gone, message, wparam, lparam);
-    }
     default:
         break;
     }

@@ -8,11 +8,12 @@
 #include <functional>
 #include <string>
 
+#include "win/form.h"
 #include "window/list_editor.h"
 
 namespace zanver::win {
 
-class ListEditorWindow final : public window::EditorView {
+class ListEditorWindow final : public FormWindow, public window::EditorView {
 public:
     ListEditorWindow(HWND owner, Dialect dialect, const std::string& program_folder);
     ~ListEditorWindow() override;
@@ -22,8 +23,6 @@ public:
     // Shows the editor, disables its owner and runs until the editor closes.
     void run_modal();
 
-    HWND hwnd() const { return window_; }
-    HWND control(int id) const { return GetDlgItem(window_, id); }
     window::Tzanver_redupr& behaviour() { return behaviour_; }
     bool closed() const { return closed_; }
 
@@ -39,11 +38,10 @@ public:
     void show_message(const std::string& text) override;
 
 private:
-    static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     // The table's own messages: its vertical scroll bar, and keys that go past the entries.
     static LRESULT CALLBACK table_proc(HWND list, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                        DWORD_PTR editor);
-    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
     void command(int id, int code, HWND from);
     LRESULT notify(const NMHDR& header);
     void lay_out(UINT dpi);
@@ -54,14 +52,13 @@ private:
 
     window::Tzanver_redupr behaviour_;
     HWND owner_;
-    HWND window_ = nullptr;
-    HFONT font_ = nullptr;        // buttons and fields
-    HFONT table_font_ = nullptr;  // "Terminal", OEM character set
+    HFONT font_ = nullptr;             // buttons and fields
+    HFONT table_font_ = nullptr;       // "Terminal", OEM character set
     HIMAGELIST row_height_ = nullptr;  // an empty image list that sets the rows' height
-    std::wstring cell_text_;      // the text the table last asked for
-    int room_rows_ = 0;           // blank rows after the entries, so a row near the end can be the top one
-    bool past_entries_ = false;   // the table's highlight went onto a blank row
-    bool drawing_ = false;        // changes made by drawing are no user events
+    std::wstring cell_text_;           // the text the table last asked for
+    int room_rows_ = 0;                // blank rows after the entries, so a row near the end can be the top one
+    bool past_entries_ = false;        // the table's highlight went onto a blank row
+    bool drawing_ = false;             // changes made by drawing are no user events
     bool closed_ = false;
 };
 

@@ -88,10 +88,8 @@ void register_class() {
 
 MainWindow::MainWindow() : behaviour_(*this) {
     register_class();
-    window_ = CreateWindowExW(WS_EX_ACCEPTFILES, class_name, caption, window_style, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindow::window_proc));
+    attach(CreateWindowExW(WS_EX_ACCEPTFILES, class_name, caption, window_style, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
     const auto specs = controls();
     create_controls(window_, specs);
     gauge_ = control(Gauge1);
@@ -308,12 +306,6 @@ void MainWindow::show_message(const std::string& text) { MessageBoxes::plain(win
 
 // --- messages ---
 
-LRESULT CALLBACK MainWindow::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(window, message, wparam, lparam);
-    return self->handle(message, wparam, lparam);
-}
-
 // The cursor-setting message, for every part of the window: over the contact label's
 // name the label turns green and the cursor is a hand; over any other part it is purple.
 bool MainWindow::set_cursor(HWND under, int hit) {
@@ -453,12 +445,6 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         RemovePropW(window_, L"zanver_focus");
         PostQuitMessage(exit_status_.value_or(0));
         return 0;
-    case WM_NCDESTROY: {
-        HWND gone = window_;
-        SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
-        window_ = nullptr;
-        return DefWindowProcW(gone, message, wparam, lparam);
-    }
     default:
         break;
     }

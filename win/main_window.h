@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "win/form.h"
 #include "window/main_window.h"
 
 namespace zanver::win {
 
-class MainWindow final : public window::MainView {
+class MainWindow final : public FormWindow, public window::MainView {
 public:
     MainWindow();
     ~MainWindow() override;
@@ -26,8 +27,6 @@ public:
     // runs (posted) once the window is first shown restored.
     void show(int show_command);
 
-    HWND hwnd() const { return window_; }
-    HWND control(int id) const { return GetDlgItem(window_, id); }
     window::Tzanver_main& behaviour() { return behaviour_; }
     // The status a batch conversion ends the program with; none in interactive use.
     std::optional<int> exit_status() const { return exit_status_; }
@@ -46,8 +45,7 @@ public:
     void show_message(const std::string& text) override;
 
 private:
-    static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
     void command(int id, int code, HWND control);
     bool set_cursor(HWND under, int hit);
     void lay_out(UINT dpi);
@@ -59,7 +57,6 @@ private:
     void set_text(int id, const std::string& text);
 
     window::Tzanver_main behaviour_;
-    HWND window_ = nullptr;
     HWND gauge_ = nullptr;               // Gauge1, told of every line of a run
     std::size_t shown_maximum_ = 0;      // what Gauge1 was last given
     int shown_percent_ = -1;
