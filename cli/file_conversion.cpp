@@ -11,6 +11,7 @@
 
 #include "io/byte_stream.h"
 #include "io/file_error.h"
+#include "io/output_guards.h"
 #include "platform/platform.h"
 #include "core/text_ops.h"
 #include "io/streamed_run.h"
@@ -79,14 +80,15 @@ constexpr std::size_t most_threads = 8;
 
 }  // namespace
 
-FileOutcome convert_file(const Job& job, const FileJob& file, const zanver::ReplacementList& list,
-                         zanver::LineSink* watcher) {
+FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& list, zanver::LineSink* watcher) {
     FileOutcome outcome;
     zanver::QuietHost host(job.debug);
     try {
-        zanver::ByteReader source = open_source(file.source);
+        // The output is looked at once: for the list, for the source, and to replace it.
         zanver::ByteWriter output = open_output(file.output);
-        outcome.counts = zanver::convert_stream(job.dialect, source, output, list, host, watcher);
+        if (file.output.is_file()) zanver::refuse_output_as_list(list.file, output);
+        zanver::ByteReader source = open_source(file.source);
+        outcome.counts = zanver::convert_stream(job.dialect, source, output, list.entries, host, watcher);
     } catch (const zanver::FileError& error) {
         outcome.failure = error.what();
     }
@@ -108,7 +110,7 @@ std::size_t parallel_conversions(const Job& job) {
     return std::min({cores, most_threads, job.files.size()});
 }
 
-ParallelConversions::ParallelConversions(const Job& job, const zanver::ReplacementList& list, std::size_t threads)
+ParallelConversions::ParallelConversions(const Job& job, const ListInUse& list, std::size_t threads)
     : job_(job), list_(list), outcomes_(job.files.size()) {
     workers_.reserve(threads);
     try {

@@ -14,6 +14,7 @@
 #include "core/line_sink.h"
 #include "core/replacement_list.h"
 #include "core/run_frame.h"
+#include "platform/platform.h"
 
 namespace zanverc {
 
@@ -23,9 +24,16 @@ struct FileOutcome {
     std::exception_ptr escaped;          // anything else that went wrong, to be rethrown
 };
 
+// The list the job's files are converted with, and the file it was read from (none when
+// that is no ordinary file), which no output may overwrite.
+struct ListInUse {
+    const zanver::ReplacementList& entries;
+    std::optional<zanver::platform::FileIdentity> file;
+};
+
 // Converts one file of the job; the output lines go to `watcher` too, when there is one.
-FileOutcome convert_file(const Job& job, const FileJob& file, const zanver::ReplacementList& list,
-                         zanver::LineSink* watcher);
+// An output that is the list file is refused before anything is opened.
+FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& list, zanver::LineSink* watcher);
 
 // How many files of the job may be converted at the same time: 1 unless the job has
 // several files, no standard stream, no marks to report, and no file that is another's
@@ -37,7 +45,7 @@ std::size_t parallel_conversions(const Job& job);
 class ParallelConversions {
 public:
     // `list` must outlive the conversions.
-    ParallelConversions(const Job& job, const zanver::ReplacementList& list, std::size_t threads);
+    ParallelConversions(const Job& job, const ListInUse& list, std::size_t threads);
     // Lets the conversions under way end and starts no more.
     ~ParallelConversions();
     ParallelConversions(const ParallelConversions&) = delete;
@@ -49,7 +57,7 @@ private:
     void work();
 
     const Job& job_;
-    const zanver::ReplacementList& list_;  // applying a list leaves it as it is
+    const ListInUse& list_;  // applying a list leaves it as it is
     std::vector<std::optional<FileOutcome>> outcomes_;
     std::size_t next_ = 0;  // the next file no worker has taken
     bool stopping_ = false;

@@ -29,7 +29,7 @@ ByteReader::ByteReader(ByteReader&& other) noexcept
     : stream_(std::exchange(other.stream_, nullptr)),
       name_(std::move(other.name_)),
       owned_(other.owned_),
-      size_hint_(other.size_hint_) {}
+      facts_(other.facts_) {}
 
 ByteReader::~ByteReader() {
     if (owned_ && stream_ != nullptr) std::fclose(stream_);
@@ -43,12 +43,14 @@ std::size_t ByteReader::read(char* into, std::size_t size) {
     return got;
 }
 
-std::optional<platform::FileIdentity> ByteReader::identity() const { return platform::regular_file_identity(stream_); }
-
-std::optional<std::uint64_t> ByteReader::size_hint() const {
-    if (!size_hint_) size_hint_ = platform::regular_file_size(stream_);
-    return *size_hint_;
+const platform::OpenFileFacts& ByteReader::facts() const {
+    if (!facts_) facts_ = platform::regular_file_facts(stream_);
+    return *facts_;
 }
+
+std::optional<platform::FileIdentity> ByteReader::identity() const { return facts().identity; }
+
+std::optional<std::uint64_t> ByteReader::size_hint() const { return facts().size; }
 
 ByteWriter ByteWriter::create(const std::string& name) { return ByteWriter(nullptr, name, true); }
 
@@ -61,12 +63,14 @@ ByteWriter::ByteWriter(ByteWriter&& other) noexcept
     : stream_(std::exchange(other.stream_, nullptr)),
       name_(std::move(other.name_)),
       owned_(std::exchange(other.owned_, false)),
+      look_(std::move(other.look_)),
       file_(std::move(other.file_)) {}
 
 ByteWriter::~ByteWriter() = default;
 
 void ByteWriter::open_named() {
-    file_ = std::make_unique<ReplacingFile>(name_, FileRole::output, FileFailure::cannot_create,
+    if (!look_) look_ = platform::look_at(name_);
+    file_ = std::make_unique<ReplacingFile>(name_, *look_, FileRole::output, FileFailure::cannot_create,
                                             FileFailure::unable_to_write);
 }
 
@@ -94,8 +98,9 @@ void ByteWriter::discard() noexcept {
 }
 
 std::optional<platform::FileIdentity> ByteWriter::identity() const {
-    if (!owned_ && stream_ != nullptr) return platform::regular_file_identity(stream_);
-    return platform::regular_file_identity(name_);
+    if (!owned_) return stream_ != nullptr ? platform::regular_file_identity(stream_) : std::nullopt;
+    if (!look_) look_ = platform::look_at(name_);
+    return look_->regular_identity();
 }
 
 }  // namespace zanver

@@ -36,18 +36,20 @@ public:
     std::size_t read(char* into, std::size_t size);
 
     const std::string& name() const noexcept { return name_; }
+    // The file read, and how many bytes there are to read where the stream knows (an
+    // ordinary file): both as they were when first asked.
     std::optional<platform::FileIdentity> identity() const;
-    // How many bytes there are to read, where the stream knows (an ordinary file), as it
-    // was when first asked.
     std::optional<std::uint64_t> size_hint() const;
 
 private:
     ByteReader(std::FILE* stream, std::string name, bool owned);
 
+    const platform::OpenFileFacts& facts() const;
+
     std::FILE* stream_;
     std::string name_;
     bool owned_;
-    mutable std::optional<std::optional<std::uint64_t>> size_hint_;  // once asked
+    mutable std::optional<platform::OpenFileFacts> facts_;  // once asked
 };
 
 class ByteWriter {
@@ -77,7 +79,9 @@ public:
     void discard() noexcept;
 
     const std::string& name() const noexcept { return name_; }
-    // The file the bytes go to: the open stream's, or the named file's when it exists.
+    // The file the bytes go to: the open stream's, or the named file's when it exists. A
+    // named file is looked at once, when first asked, and what that look found serves
+    // the replacing of it too.
     std::optional<platform::FileIdentity> identity() const;
 
 private:
@@ -87,6 +91,7 @@ private:
     std::FILE* stream_;  // an open stream handed over
     std::string name_;
     bool owned_;  // a named file
+    mutable std::optional<platform::FileLook> look_;  // a named file's, once looked at
     std::unique_ptr<ReplacingFile> file_;
 };
 

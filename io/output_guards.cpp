@@ -1,7 +1,5 @@
 #include "io/output_guards.h"
 
-#include <optional>
-
 namespace zanver {
 
 namespace {
@@ -16,8 +14,11 @@ void refuse_same(const std::optional<platform::FileIdentity>& source,
 
 void refuse_output_as_list(const std::string& list_path, const ByteWriter& output) {
     if (list_path.empty()) return;
-    refuse_same(platform::regular_file_identity(list_path), output.identity(), output.name(),
-                FileFailure::output_is_list);
+    refuse_output_as_list(platform::regular_file_identity(list_path), output);
+}
+
+void refuse_output_as_list(const std::optional<platform::FileIdentity>& list_file, const ByteWriter& output) {
+    if (list_file) refuse_same(list_file, output.identity(), output.name(), FileFailure::output_is_list);
 }
 
 void refuse_output_as_list(const std::string& list_path, const std::string& output_name) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -48,15 +49,26 @@ std::string random_suffix() {
     return suffix;
 }
 
+// The folder part of a path, its separator kept ("" for a name in the current folder).
+std::string_view folder_of(std::string_view path) {
+    const std::size_t cut = path.find_last_of(platform::name_starts_after);
+    return cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1);
+}
+
 // ".NAME.zanver-tmp-" with NAME cut (never inside a UTF-8 character) to its first 200 bytes.
-std::string temp_prefix(const fs::path& target) {
-    std::string base = platform::from_fs_path(target.filename());
+std::string temp_prefix(std::string_view target) {
+    std::string_view base = target.substr(folder_of(target).size());
     if (base.size() > kept_name_bytes) {
         std::size_t cut = kept_name_bytes;
         while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
-        base.resize(cut);
+        base = base.substr(0, cut);
     }
-    return "." + base + std::string(temp_marker);
+    std::string prefix;
+    prefix.reserve(1 + base.size() + temp_marker.size());
+    prefix += '.';
+    prefix += base;
+    prefix += temp_marker;
+    return prefix;
 }
 
 bool close_checked(std::FILE*& file) {
@@ -69,23 +81,31 @@ bool close_checked(std::FILE*& file) {
 
 ReplacingFile::ReplacingFile(const std::string& name, FileRole role, FileFailure open_failure,
                              FileFailure write_failure)
-    : name_(name), role_(role), write_failure_(write_failure), target_(real_file(platform::to_fs_path(name))) {
+    : ReplacingFile(name, platform::look_at(name), role, open_failure, write_failure) {}
+
+ReplacingFile::ReplacingFile(const std::string& name, const platform::FileLook& look, FileRole role,
+                             FileFailure open_failure, FileFailure write_failure)
+    : name_(name), role_(role), write_failure_(write_failure), target_(name) {
     // A Windows device name is no file: nothing can be put in its place.
     if (platform::is_device_name(name)) throw FileError(open_failure, name_);
-    std::error_code error;
-    const fs::file_status status = fs::status(target_, error);
-    target_existed_ = fs::exists(status);
-    if (target_existed_ && !fs::is_regular_file(status)) {
-        if (role_ == FileRole::kept || fs::is_directory(status)) throw FileError(open_failure, name_);
+    platform::FileLook target = look;
+    if (look.through_link) {
+        target_ = platform::from_fs_path(real_file(platform::to_fs_path(name)));
+        target = platform::look_at(target_);
+    }
+    target_existed_ = target.exists();
+    if (target_existed_ && target.kind != platform::FileLook::Kind::regular) {
+        if (role_ == FileRole::kept || target.kind == platform::FileLook::Kind::folder)
+            throw FileError(open_failure, name_);
         // A pipe or a device takes the bytes as they come.
-        file_ = platform::open_file(platform::from_fs_path(target_), "wb");
+        file_ = platform::open_file(target_, "wb");
         if (file_ == nullptr) throw FileError(open_failure, name_);
         way_ = Way::direct;
         std::setvbuf(file_, nullptr, _IONBF, 0);
         return;
     }
-    if (target_existed_ && !platform::may_write(target_)) throw FileError(open_failure, name_);
-    if (!target_existed_ || fs::hard_link_count(target_, error) == 1) open_beside(target_existed_);
+    if (target_existed_ && !target.writable) throw FileError(open_failure, name_);
+    if (!target_existed_ || target.link_count == 1) open_beside(target);
     if (file_ == nullptr) {
         // The folder takes no new file: where there is no file yet there can be none.
         if (!target_existed_) throw FileError(open_failure, name_);
@@ -98,11 +118,13 @@ ReplacingFile::ReplacingFile(const std::string& name, FileRole role, FileFailure
 
 ReplacingFile::~ReplacingFile() { abandon(); }
 
-void ReplacingFile::open_beside(bool exists) {
-    const fs::path folder = target_.parent_path();
-    const std::string prefix = temp_prefix(target_);
+void ReplacingFile::open_beside(const platform::FileLook& target) {
+    std::string name(folder_of(target_));
+    name += temp_prefix(target_);
+    const std::size_t suffix_at = name.size();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = platform::from_fs_path(folder / platform::to_fs_path(prefix + random_suffix()));
+        name.resize(suffix_at);
+        name += random_suffix();
         bool taken = false;
         file_ = platform::create_new_file(name, taken);
         if (file_ != nullptr) {
@@ -112,10 +134,10 @@ void ReplacingFile::open_beside(bool exists) {
         }
         if (!taken) return;
     }
-    if (file_ == nullptr || !exists) return;
+    if (file_ == nullptr || !target.exists()) return;
     // The new file takes the old one's permissions and owner; where that cannot be, the
     // old file is written in place so it keeps them.
-    if (!platform::take_mode_and_owner(file_, target_)) {
+    if (!platform::take_mode_and_owner(file_, target)) {
         std::error_code error;
         std::fclose(file_);
         file_ = nullptr;
@@ -128,7 +150,7 @@ void ReplacingFile::open_beside(bool exists) {
 void ReplacingFile::open_in_place(bool exists) {
     // The real file must take the bytes later; the new ones wait in an unnamed file of the
     // system's, which goes away by itself however the program ends.
-    std::FILE* probe = platform::open_file(platform::from_fs_path(target_), exists ? "r+b" : "wb");
+    std::FILE* probe = platform::open_file(target_, exists ? "r+b" : "wb");
     if (probe == nullptr) return;
     std::fclose(probe);
     file_ = std::tmpfile();
@@ -144,8 +166,7 @@ void ReplacingFile::write(std::string_view bytes) {
 }
 
 bool ReplacingFile::copy_in_place(std::FILE* from, std::uint64_t size, bool exists) {
-    const std::string target = platform::from_fs_path(target_);
-    std::FILE* out = platform::open_file(target, exists ? "r+b" : "wb");
+    std::FILE* out = platform::open_file(target_, exists ? "r+b" : "wb");
     if (out == nullptr) return false;
     std::setvbuf(out, nullptr, _IONBF, 0);
     // Room first: a full disk is met before any old byte is overwritten.
@@ -163,7 +184,7 @@ bool ReplacingFile::copy_in_place(std::FILE* from, std::uint64_t size, bool exis
     if (ok && role_ == FileRole::kept) ok = platform::flush_to_disk(out);
     const bool closed = std::fclose(out) == 0;
     std::error_code error;
-    if (!ok && !exists) fs::remove(target_, error);
+    if (!ok && !exists) fs::remove(platform::to_fs_path(target_), error);
     return ok && closed;
 }
 
@@ -186,7 +207,7 @@ void ReplacingFile::commit() {
     bool ok = std::fflush(file_) == 0;
     if (ok && role_ == FileRole::kept) ok = platform::flush_to_disk(file_);
     ok = close_checked(file_) && ok;
-    if (ok && !platform::rename_over(temp_name_, platform::from_fs_path(target_))) {
+    if (ok && !platform::rename_over(temp_name_, target_)) {
         // The folder would not let the new file take the old one's place (a file of
         // another user's in a shared folder, say): its bytes go over the old ones instead.
         std::FILE* from = platform::open_file(temp_name_, "rb");

@@ -3,11 +3,11 @@
 // file the programs write goes (outputs, replacement lists, the settings file).
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "io/file_error.h"
+#include "platform/platform.h"
 
 namespace zanver {
 
@@ -45,6 +45,10 @@ class ReplacingFile {
 public:
     // Raises FileError `open_failure` naming `name` when the file cannot be written at all.
     ReplacingFile(const std::string& name, FileRole role, FileFailure open_failure, FileFailure write_failure);
+    // The same with the look at `name` its caller took just before (to guard it), so the
+    // system is not asked again.
+    ReplacingFile(const std::string& name, const platform::FileLook& look, FileRole role, FileFailure open_failure,
+                  FileFailure write_failure);
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
     ~ReplacingFile();
@@ -63,7 +67,7 @@ public:
 private:
     enum class Way { direct, beside, in_place };
 
-    void open_beside(bool exists);
+    void open_beside(const platform::FileLook& target);
     void open_in_place(bool exists);
     void fail() const;
     // Copies the new bytes (in `from`, `size` of them) over the real file.
@@ -72,7 +76,7 @@ private:
     std::string name_;
     FileRole role_;
     FileFailure write_failure_;
-    std::filesystem::path target_;
+    std::string target_;  // the real file, every symbolic link followed
     Way way_ = Way::direct;
     std::FILE* file_ = nullptr;  // where write() puts the bytes
     std::string temp_name_;      // Way::beside

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zanver::platform {
 
@@ -27,6 +28,15 @@ constexpr char folder_separator =
     '\\';
 #else
     '/';
+#endif
+
+// The bytes after which a path's last part begins: a backslash, a slash or a drive's
+// colon on Windows, a slash elsewhere.
+constexpr std::string_view name_starts_after =
+#ifdef _WIN32
+    "\\/:";
+#else
+    "/";
 #endif
 
 // `folder` followed by a separator: unchanged when it is empty (the current folder) or
@@ -85,6 +95,40 @@ std::optional<FileIdentity> regular_file_identity(const std::string& name);
 // The size of the ordinary file behind an open stream; none for anything else.
 std::optional<std::uint64_t> regular_file_size(std::FILE* file);
 
+// Both at once, from one look at an open stream.
+struct OpenFileFacts {
+    std::optional<FileIdentity> identity;
+    std::optional<std::uint64_t> size;
+};
+OpenFileFacts regular_file_facts(std::FILE* file);
+
+// What one look at a name tells of the file it leads to (symbolic links followed), so that
+// whoever guards an output and whoever replaces it need not ask the system again.
+struct FileLook {
+    enum class Kind : std::uint8_t { none, regular, folder, other };
+    // none: nothing there, or nothing that can be looked at (a folder on the way refused).
+    Kind kind = Kind::none;
+    // The name itself is a symbolic link (one leading nowhere included).
+    bool through_link = false;
+    // An ordinary file's identity and hard link count.
+    FileIdentity identity;
+    std::uint64_t link_count = 0;
+    // Whether this user may write the file, as may_write() tells.
+    bool writable = false;
+    // The permission bits, owner and group (POSIX systems).
+    std::uint32_t mode = 0;
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+
+    bool exists() const noexcept { return kind != Kind::none; }
+    std::optional<FileIdentity> regular_identity() const {
+        if (kind != Kind::regular) return std::nullopt;
+        return identity;
+    }
+};
+// One look where the name is no symbolic link, two where it is.
+FileLook look_at(const std::string& name);
+
 // Cuts the file behind an open stream back to no bytes; false when that cannot be done.
 bool truncate_to_empty(std::FILE* file);
 // Sets the length of the file behind an open stream (flushed first).
@@ -107,9 +151,9 @@ std::FILE* create_new_file(const std::string& name, bool& already_exists);
 // through to the disk before it returns).
 bool rename_over(const std::string& from, const std::string& to);
 
-// Gives a new file the permissions, owner and group of `like` (changing only what differs);
-// false when the system does not let this user do so.
-bool take_mode_and_owner(std::FILE* file, const std::filesystem::path& like);
+// Gives a new file the permissions, owner and group of the file `like` looked at (changing
+// only what differs); false when the system does not let this user do so.
+bool take_mode_and_owner(std::FILE* file, const FileLook& like);
 
 // Sets aside room on disk for `size` bytes from the start of the file, so that writing them
 // cannot run out of space part way; false when the disk (or the file size limit) has no room.

@@ -75,6 +75,52 @@ std::optional<std::uint64_t> regular_file_size(std::FILE* file) {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
+OpenFileFacts regular_file_facts(std::FILE* file) {
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    return {identity_of(info), static_cast<std::uint64_t>(info.st_size)};
+}
+
+namespace {
+
+// Whether the bits let this user write, where they alone can tell: any write bit for
+// root, the owner's bit for the owner (a file system mounted read-only then refuses the
+// new file later, as it refuses everything). Anyone else is asked of the system.
+bool may_write_by_bits(const struct stat& info, const char* name) {
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    static const uid_t user = getuid();
+    static const bool acts_as_self = user == geteuid();
+    if (acts_as_self && user == 0) return true;
+    if (acts_as_self && info.st_uid == user) return (info.st_mode & S_IWUSR) != 0;
+    return access(name, W_OK) == 0;
+}
+
+}  // namespace
+
+FileLook look_at(const std::string& name) {
+    FileLook look;
+    struct stat info {};
+    if (lstat(name.c_str(), &info) != 0) return look;
+    if (S_ISLNK(info.st_mode)) {
+        look.through_link = true;
+        if (stat(name.c_str(), &info) != 0) return look;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        look.kind = FileLook::Kind::folder;
+    } else if (!S_ISREG(info.st_mode)) {
+        look.kind = FileLook::Kind::other;
+    } else {
+        look.kind = FileLook::Kind::regular;
+        look.identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+        look.link_count = static_cast<std::uint64_t>(info.st_nlink);
+        look.writable = may_write_by_bits(info, name.c_str());
+    }
+    look.mode = static_cast<std::uint32_t>(info.st_mode);
+    look.owner = static_cast<std::uint32_t>(info.st_uid);
+    look.group = static_cast<std::uint32_t>(info.st_gid);
+    return look;
+}
+
 bool truncate_to_empty(std::FILE* file) { return truncate_to(file, 0); }
 
 bool truncate_to(std::FILE* file, std::uint64_t size) {
@@ -106,6 +152,13 @@ std::FILE* open_regular_file(const std::string& name) {
 }
 
 std::FILE* create_new_file(const std::string& name, bool& already_exists) {
+#ifdef __GLIBC__
+    // "x": O_EXCL, "e": O_CLOEXEC; no second call to ask the new descriptor's flags, as
+    // fdopen would make.
+    std::FILE* created = std::fopen(name.c_str(), "wbxe");
+    already_exists = created == nullptr && errno == EEXIST;
+    return created;
+#endif
     const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     already_exists = descriptor < 0 && errno == EEXIST;
     if (descriptor < 0) return nullptr;
@@ -119,16 +172,15 @@ std::FILE* create_new_file(const std::string& name, bool& already_exists) {
 
 bool rename_over(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
-bool take_mode_and_owner(std::FILE* file, const std::filesystem::path& like) {
-    struct stat wanted {};
+bool take_mode_and_owner(std::FILE* file, const FileLook& like) {
     struct stat have {};
     const int descriptor = fileno(file);
-    if (stat(like.c_str(), &wanted) != 0 || fstat(descriptor, &have) != 0) return false;
+    if (fstat(descriptor, &have) != 0) return false;
+    const auto owner = static_cast<uid_t>(like.owner);
+    const auto group = static_cast<gid_t>(like.group);
     // The owner first: changing it may clear the set-user and set-group bits.
-    if ((wanted.st_uid != have.st_uid || wanted.st_gid != have.st_gid) &&
-        fchown(descriptor, wanted.st_uid, wanted.st_gid) != 0)
-        return false;
-    const mode_t mode = wanted.st_mode & 07777;
+    if ((owner != have.st_uid || group != have.st_gid) && fchown(descriptor, owner, group) != 0) return false;
+    const auto mode = static_cast<mode_t>(like.mode & 07777);
     return (have.st_mode & 07777) == mode || fchmod(descriptor, mode) == 0;
 }
 

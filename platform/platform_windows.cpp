@@ -99,6 +99,36 @@ std::optional<std::uint64_t> regular_file_size(std::FILE* file) {
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
+OpenFileFacts regular_file_facts(std::FILE* file) {
+    OpenFileFacts facts{regular_file_identity(file), std::nullopt};
+    if (facts.identity) facts.size = regular_file_size(file);
+    return facts;
+}
+
+FileLook look_at(const std::string& name) {
+    FileLook look;
+    const std::filesystem::path path = to_fs_path(name);
+    std::error_code error;
+    look.through_link = std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status)) return look;
+    if (std::filesystem::is_directory(status)) {
+        look.kind = FileLook::Kind::folder;
+    } else if (!std::filesystem::is_regular_file(status)) {
+        look.kind = FileLook::Kind::other;
+    } else {
+        const std::optional<FileIdentity> identity = regular_file_identity(name);
+        // Gone on the way: as if it had not been there.
+        if (!identity) return look;
+        look.kind = FileLook::Kind::regular;
+        look.identity = *identity;
+        const std::uintmax_t links = std::filesystem::hard_link_count(path, error);
+        look.link_count = error ? 1 : static_cast<std::uint64_t>(links);
+        look.writable = may_write(path);
+    }
+    return look;
+}
+
 bool truncate_to_empty(std::FILE* file) { return truncate_to(file, 0); }
 
 bool truncate_to(std::FILE* file, std::uint64_t size) {
@@ -141,7 +171,7 @@ bool may_write(const std::filesystem::path& file) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
-bool take_mode_and_owner(std::FILE* file, const std::filesystem::path& like) {
+bool take_mode_and_owner(std::FILE* file, const FileLook& like) {
     (void)file;
     // Only the read-only attribute is kept on Windows, and an output to replace is never
     // read-only; there is no owner to keep.
