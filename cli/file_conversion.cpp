@@ -80,7 +80,8 @@ constexpr std::size_t most_threads = 8;
 
 }  // namespace
 
-FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& list, zanver::LineSink* watcher) {
+FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& list,
+                         zanver::ReplacementList::Scratch& scratch, zanver::LineSink* watcher) {
     FileOutcome outcome;
     zanver::QuietHost host(job.debug);
     try {
@@ -88,9 +89,11 @@ FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& l
         zanver::ByteWriter output = open_output(file.output);
         if (file.output.is_file()) zanver::refuse_output_as_list(list.file, output);
         zanver::ByteReader source = open_source(file.source);
-        outcome.counts = zanver::convert_stream(job.dialect, source, output, list.entries, host, watcher);
+        outcome.counts = zanver::convert_stream(job.dialect, source, output, list.entries, scratch, host, watcher);
     } catch (const zanver::FileError& error) {
         outcome.failure = error.what();
+        // A run that failed may have grown the scratch to its limits: the next starts small.
+        scratch = zanver::ReplacementList::Scratch(list.entries);
     }
     return outcome;
 }
@@ -129,6 +132,7 @@ ParallelConversions::~ParallelConversions() {
 }
 
 void ParallelConversions::work() {
+    zanver::ReplacementList::Scratch scratch(list_.entries);
     for (;;) {
         std::size_t index = 0;
         {
@@ -138,7 +142,7 @@ void ParallelConversions::work() {
         }
         FileOutcome outcome;
         try {
-            outcome = convert_file(job_, job_.files[index], list_, nullptr);
+            outcome = convert_file(job_, job_.files[index], list_, scratch, nullptr);
         } catch (...) {
             outcome.escaped = std::current_exception();
         }
@@ -151,7 +155,10 @@ void ParallelConversions::work() {
 }
 
 FileOutcome ParallelConversions::take(std::size_t index) {
-    if (workers_.empty()) return convert_file(job_, job_.files[index], list_, nullptr);
+    if (workers_.empty()) {
+        zanver::ReplacementList::Scratch scratch(list_.entries);
+        return convert_file(job_, job_.files[index], list_, scratch, nullptr);
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [&] { return outcomes_[index].has_value(); });
     FileOutcome outcome = std::move(*outcomes_[index]);

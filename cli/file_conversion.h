@@ -32,8 +32,10 @@ struct ListInUse {
 };
 
 // Converts one file of the job; the output lines go to `watcher` too, when there is one.
-// An output that is the list file is refused before anything is opened.
-FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& list, zanver::LineSink* watcher);
+// An output that is the list file is refused before anything is opened. `scratch` serves
+// the list, from file to file of one thread.
+FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& list,
+                         zanver::ReplacementList::Scratch& scratch, zanver::LineSink* watcher);
 
 // How many files of the job may be converted at the same time: 1 unless the job has
 // several files, no standard stream, no marks to report, and no file that is another's

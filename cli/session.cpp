@@ -52,9 +52,10 @@ ExitStatus run_job(const Job& job, const std::string& list_path, std::size_t fai
         for (std::size_t i = 0; i < job.files.size(); ++i)
             if (!reported(job.files[i], conversions.take(i))) return status;
     } else {
+        zanver::ReplacementList::Scratch scratch(list);
         for (const FileJob& file : job.files) {
             MarkWatcher marks(run_report, file);
-            if (!reported(file, convert_file(job, file, in_use, run_report.wants_marks() ? &marks : nullptr)))
+            if (!reported(file, convert_file(job, file, in_use, scratch, run_report.wants_marks() ? &marks : nullptr)))
                 return status;
         }
     }

@@ -141,10 +141,11 @@ ClassBits classes_of(std::string_view line) {
 // first line is read before the host goes busy, so a source that cannot be read at all
 // fails with the host untouched. After the ipp end of program the rest of the source is
 // still read (and counted), as a source held whole would be. `expand_tabs`: the ipp
-// output's TABs become two spaces each.
+// output's TABs become two spaces each. `scratch` serves `list`; one that serves many
+// runs in turn is made once for them all.
 template <class Pass, SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
-RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const ReplacementList& list, Host& host,
-                    bool expand_tabs) {
+RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const ReplacementList& list,
+                    ReplacementList::Scratch& scratch, Host& host, bool expand_tabs) {
     Line line;
     // Counted in a local, not in the returned counts, so the loop keeps it in a register.
     std::size_t lines_read = 0;
@@ -158,7 +159,6 @@ RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const 
     Pass pass;
     const auto append_step_line = [&output](std::string_view added) { output.append(added); };
     const StepLines step_lines(append_step_line);
-    ReplacementList::Scratch scratch(list);
     StepContext context{{}, false, step_lines, list, scratch};
     bool stopped = false;
     try {
@@ -194,12 +194,26 @@ RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const 
     return counts;
 }
 
+// The same with scratch of its own.
+template <class Pass, SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
+RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const ReplacementList& list, Host& host,
+                    bool expand_tabs) {
+    ReplacementList::Scratch scratch(list);
+    return run_frame<Pass>(source, sink, header, list, scratch, host, expand_tabs);
+}
+
 // The frame for the dialect.
 template <SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
 RunCounts convert_lines(Dialect dialect, Source& source, Sink& sink, const TextBuffer& header,
+                        const ReplacementList& list, ReplacementList::Scratch& scratch, Host& host) {
+    if (dialect == Dialect::ipp) return run_frame<IppPass>(source, sink, header, list, scratch, host, true);
+    return run_frame<RubyPass>(source, sink, header, list, scratch, host, false);
+}
+template <SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
+RunCounts convert_lines(Dialect dialect, Source& source, Sink& sink, const TextBuffer& header,
                         const ReplacementList& list, Host& host) {
-    if (dialect == Dialect::ipp) return run_frame<IppPass>(source, sink, header, list, host, true);
-    return run_frame<RubyPass>(source, sink, header, list, host, false);
+    ReplacementList::Scratch scratch(list);
+    return convert_lines(dialect, source, sink, header, list, scratch, host);
 }
 
 }  // namespace zanver

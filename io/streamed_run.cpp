@@ -14,6 +14,12 @@ namespace zanver {
 
 RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
                          QuietHost& host, LineSink* watcher) {
+    ReplacementList::Scratch scratch(list);
+    return convert_stream(dialect, source, output, list, scratch, host, watcher);
+}
+
+RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
+                         ReplacementList::Scratch& scratch, QuietHost& host, LineSink* watcher) {
     refuse_output_as_source(source, output);
     BlockLineSource lines(source);
     // The output of a file is about as long as the file, and a block at most.
@@ -27,9 +33,9 @@ RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output
         // the compiler can inline them.
         if (watcher) {
             TeeSink<BlockLineSink, LineSink> watched(sink, *watcher);
-            counts = convert_lines(dialect, lines, watched, header_template(), list, host);
+            counts = convert_lines(dialect, lines, watched, header_template(), list, scratch, host);
         } else {
-            counts = convert_lines(dialect, lines, sink, header_template(), list, host);
+            counts = convert_lines(dialect, lines, sink, header_template(), list, scratch, host);
         }
     } catch (const FileError&) {
         output.discard();

@@ -24,5 +24,9 @@ namespace zanver {
 // shows nothing of a run, so the host is a quiet one.
 RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
                          QuietHost& host, LineSink* watcher = nullptr);
+// The same with the list's scratch brought along, for a caller that converts many files
+// in turn.
+RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
+                         ReplacementList::Scratch& scratch, QuietHost& host, LineSink* watcher = nullptr);
 
 }  // namespace zanver
