@@ -54,23 +54,36 @@ private:
     }
     bool add(std::string name) { return names_.insert(std::move(name)).second; }
     std::string absolute_name(const std::string& name) {
-        const std::filesystem::path absolute = folder_ / zanver::platform::to_fs_path(name);
-        // Files of one call mostly share a few folders: each folder is resolved once.
-        const std::filesystem::path parent = absolute.parent_path();
-        auto [known, added] = resolved_folders_.try_emplace(parent);
-        if (added) {
-            std::error_code error;
-            known->second = std::filesystem::weakly_canonical(parent, error);
-            if (error) known->second = parent.lexically_normal();
+        const std::size_t cut = name.find_last_of(zanver::platform::name_starts_after);
+        const std::size_t last_at = cut == std::string::npos ? 0 : cut + 1;
+        const std::string_view last = std::string_view(name).substr(last_at);
+        std::string text;
+        if (last.empty() || last == "." || last == "..") {
+            text = resolved(folder_ / zanver::platform::to_fs_path(name));
+        } else {
+            // Files of one call mostly share a few folders: each folder is resolved once.
+            auto [known, added] = resolved_folders_.try_emplace(name.substr(0, last_at));
+            if (added) {
+                known->second = resolved(folder_ / zanver::platform::to_fs_path(known->first));
+                known->second = zanver::platform::with_trailing_separator(std::move(known->second));
+            }
+            text.reserve(known->second.size() + last.size());
+            text += known->second;
+            text += last;
         }
-        const std::filesystem::path resolved = (known->second / absolute.filename()).lexically_normal();
-        const std::string text = zanver::platform::from_fs_path(resolved);
         return zanver::platform::paths_ignore_case ? zanver::text::lower_case(text) : text;
+    }
+    // The folder or file with every link on the way resolved, as far as it exists.
+    static std::string resolved(const std::filesystem::path& path) {
+        std::error_code error;
+        std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+        if (error) real = path.lexically_normal();
+        return zanver::platform::from_fs_path(real);
     }
 
     std::error_code error_;
     std::filesystem::path folder_;
-    std::map<std::filesystem::path, std::filesystem::path> resolved_folders_;  // folder -> with links resolved
+    std::map<std::string, std::string> resolved_folders_;  // folder as named -> with links resolved
     std::set<std::pair<std::uint64_t, std::uint64_t>> files_;
     std::set<std::string> names_;
 };
