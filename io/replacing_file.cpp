@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -105,7 +106,9 @@ ReplacingFile::ReplacingFile(const std::string& name, const platform::FileLook& 
         return;
     }
     if (target_existed_ && !target.writable) throw FileError(open_failure, name_);
-    if (!target_existed_ || target.link_count == 1) open_beside(target);
+    // A new output starts unnamed, so a killed run leaves nothing at all behind.
+    if (!target_existed_ && role_ == FileRole::output) open_unnamed();
+    if (file_ == nullptr && (!target_existed_ || target.link_count == 1)) open_beside(target);
     if (file_ == nullptr) {
         // The folder takes no new file: where there is no file yet there can be none.
         if (!target_existed_) throw FileError(open_failure, name_);
@@ -147,6 +150,11 @@ void ReplacingFile::open_beside(const platform::FileLook& target) {
     }
 }
 
+void ReplacingFile::open_unnamed() {
+    file_ = platform::create_unnamed_file(std::string(folder_of(target_)));
+    if (file_ != nullptr) way_ = Way::unnamed;
+}
+
 void ReplacingFile::open_in_place(bool exists) {
     // The real file must take the bytes later; the new ones wait in an unnamed file of the
     // system's, which goes away by itself however the program ends.
@@ -165,20 +173,30 @@ void ReplacingFile::write(std::string_view bytes) {
     written_ += bytes.size();
 }
 
+namespace {
+
+// The first `size` bytes of `from` to where `to` stands.
+bool copy_bytes(std::FILE* from, std::FILE* to, std::uint64_t size) {
+    if (std::fseek(from, 0, SEEK_SET) != 0) return false;
+    std::vector<char> block(static_cast<std::size_t>(std::min<std::uint64_t>(size, std::uint64_t{1} << 18)));
+    for (std::uint64_t left = size; left > 0;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
+        if (std::fread(block.data(), 1, want, from) != want || std::fwrite(block.data(), 1, want, to) != want)
+            return false;
+        left -= want;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ReplacingFile::copy_in_place(std::FILE* from, std::uint64_t size, bool exists) {
     std::FILE* out = platform::open_file(target_, exists ? "r+b" : "wb");
     if (out == nullptr) return false;
     std::setvbuf(out, nullptr, _IONBF, 0);
     // Room first: a full disk is met before any old byte is overwritten.
     bool ok = size <= SIZE_MAX && platform::reserve_space(out, static_cast<std::size_t>(size));
-    if (ok) ok = std::fseek(from, 0, SEEK_SET) == 0;
-    std::vector<char> block(std::size_t{1} << 18);
-    std::uint64_t left = size;
-    while (ok && left > 0) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
-        ok = std::fread(block.data(), 1, want, from) == want && std::fwrite(block.data(), 1, want, out) == want;
-        left -= want;
-    }
+    if (ok) ok = copy_bytes(from, out, size);
     // A shorter content leaves the old one's tail behind it.
     if (ok) ok = platform::truncate_to(out, size);
     if (ok && role_ == FileRole::kept) ok = platform::flush_to_disk(out);
@@ -190,20 +208,41 @@ bool ReplacingFile::copy_in_place(std::FILE* from, std::uint64_t size, bool exis
 
 void ReplacingFile::commit() {
     if (done_ || file_ == nullptr) fail();
+    bool ok = true;
     switch (way_) {
     case Way::direct:
         done_ = true;
         if (!close_checked(file_)) fail();
         return;
-    case Way::in_place: {
-        const bool ok = std::fflush(file_) == 0 && copy_in_place(file_, written_, target_existed_);
-        abandon();
-        if (!ok) fail();
-        return;
-    }
-    case Way::beside:
+    case Way::in_place:
+        ok = std::fflush(file_) == 0 && copy_in_place(file_, written_, target_existed_);
+        break;
+    case Way::unnamed: {
+        bool taken = false;
+        ok = std::fflush(file_) == 0;
+        if (ok && platform::link_unnamed_file(file_, target_, taken)) break;
+        // The output was made meanwhile (another run writing it), or the system gives the
+        // file no name: a copy of it beside the output is renamed into place.
+        if (ok) ok = copy_beside_and_rename();
         break;
     }
+    case Way::beside:
+        ok = rename_into_place();
+        break;
+    }
+    abandon();
+    if (!ok) fail();
+}
+
+bool ReplacingFile::copy_beside_and_rename() {
+    std::FILE* unnamed = std::exchange(file_, nullptr);
+    open_beside(platform::FileLook{});
+    const bool ok = file_ != nullptr && copy_bytes(unnamed, file_, written_);
+    std::fclose(unnamed);
+    return ok && rename_into_place();
+}
+
+bool ReplacingFile::rename_into_place() {
     bool ok = std::fflush(file_) == 0;
     if (ok && role_ == FileRole::kept) ok = platform::flush_to_disk(file_);
     ok = close_checked(file_) && ok;
@@ -216,8 +255,7 @@ void ReplacingFile::commit() {
     } else if (ok) {
         temp_name_.clear();
     }
-    abandon();
-    if (!ok) fail();
+    return ok;
 }
 
 void ReplacingFile::abandon() noexcept {

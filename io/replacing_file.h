@@ -30,6 +30,9 @@ enum class FileRole {
 // file behind; a killed program leaves at most that new file, never a partial one under
 // the real name; two writers of one file leave one of their files whole.
 //
+// - An output that does not exist yet is written, where the system can, to a new file in
+//   its folder that has no name at all, and commit() gives it the output's name: a killed
+//   program leaves nothing.
 // - A symbolic link is followed: the file it leads to is replaced and the link stays (a
 //   link that leads nowhere gives the file it would create).
 // - A file this user may not write (by its permission bits, also for root) is refused
@@ -65,9 +68,15 @@ public:
     static bool is_temporary_name(std::string_view file_name);
 
 private:
-    enum class Way { direct, beside, in_place };
+    enum class Way { direct, unnamed, beside, in_place };
 
+    void open_unnamed();
     void open_beside(const platform::FileLook& target);
+    // Way::beside: the new file renamed over the real one (or copied over it where the
+    // rename is refused).
+    bool rename_into_place();
+    // Way::unnamed whose file cannot be named: a named copy beside, renamed into place.
+    bool copy_beside_and_rename();
     void open_in_place(bool exists);
     void fail() const;
     // Copies the new bytes (in `from`, `size` of them) over the real file.
@@ -79,7 +88,7 @@ private:
     std::string target_;  // the real file, every symbolic link followed
     Way way_ = Way::direct;
     std::FILE* file_ = nullptr;  // where write() puts the bytes
-    std::string temp_name_;      // Way::beside
+    std::string temp_name_;      // Way::beside (and Way::unnamed's copy)
     std::uint64_t written_ = 0;
     bool target_existed_ = false;
     bool done_ = false;

@@ -147,6 +147,14 @@ std::FILE* open_regular_file(const std::string& name);
 // gets; none when it exists already (`already_exists` set) or cannot be created.
 std::FILE* create_new_file(const std::string& name, bool& already_exists);
 
+// A new file in `folder` ("" for the current one) that has no name yet, for reading and
+// writing; it vanishes however the program ends unless link_unnamed_file names it. None
+// where the system or the file system makes no such file.
+std::FILE* create_unnamed_file(const std::string& folder);
+// Gives the unnamed file the name `name` in its folder, which must not exist yet; false
+// when it does (`already_exists` set) or the system will not name the file.
+bool link_unnamed_file(std::FILE* file, const std::string& name, bool& already_exists);
+
 // Renames `from` over `to`, replacing `to` in one step where it exists (on Windows written
 // through to the disk before it returns).
 bool rename_over(const std::string& from, const std::string& to);

@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 
@@ -168,6 +169,38 @@ std::FILE* create_new_file(const std::string& name, bool& already_exists) {
         unlink(name.c_str());
     }
     return file;
+}
+
+std::FILE* create_unnamed_file(const std::string& folder) {
+#ifdef O_TMPFILE
+    const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
+    if (descriptor < 0) return nullptr;
+    std::FILE* file = fdopen(descriptor, "w+b");
+    if (file == nullptr) close(descriptor);
+    return file;
+#else
+    (void)folder;
+    return nullptr;
+#endif
+}
+
+bool link_unnamed_file(std::FILE* file, const std::string& name, bool& already_exists) {
+    already_exists = false;
+    const int descriptor = fileno(file);
+#ifdef AT_EMPTY_PATH
+    // Refused to users without the right to it on older systems; they name it through /proc.
+    static std::atomic<bool> by_descriptor{true};
+    if (by_descriptor.load(std::memory_order_relaxed)) {
+        if (linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+        already_exists = errno == EEXIST;
+        if (already_exists) return false;
+        if (errno == ENOENT || errno == EPERM || errno == EINVAL) by_descriptor.store(false, std::memory_order_relaxed);
+    }
+#endif
+    const std::string through = "/proc/self/fd/" + std::to_string(descriptor);
+    if (linkat(AT_FDCWD, through.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    already_exists = errno == EEXIST;
+    return false;
 }
 
 bool rename_over(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }

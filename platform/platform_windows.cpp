@@ -162,6 +162,19 @@ std::FILE* create_new_file(const std::string& name, bool& already_exists) {
     return file;
 }
 
+std::FILE* create_unnamed_file(const std::string& folder) {
+    // A file is made with its name on Windows.
+    (void)folder;
+    return nullptr;
+}
+
+bool link_unnamed_file(std::FILE* file, const std::string& name, bool& already_exists) {
+    (void)file;
+    (void)name;
+    already_exists = false;
+    return false;
+}
+
 bool rename_over(const std::string& from, const std::string& to) {
     return MoveFileExW(to_fs_path(from).c_str(), to_fs_path(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
