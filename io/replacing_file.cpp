@@ -194,8 +194,11 @@ bool ReplacingFile::copy_in_place(std::FILE* from, std::uint64_t size, bool exis
     std::FILE* out = platform::open_file(target_, exists ? "r+b" : "wb");
     if (out == nullptr) return false;
     std::setvbuf(out, nullptr, _IONBF, 0);
+    // Another run copying into the same file waits for this one to end, so the file holds
+    // the one or the other, never a mix.
+    bool ok = platform::lock_exclusively(out);
     // Room first: a full disk is met before any old byte is overwritten.
-    bool ok = size <= SIZE_MAX && platform::reserve_space(out, static_cast<std::size_t>(size));
+    ok = ok && size <= SIZE_MAX && platform::reserve_space(out, static_cast<std::size_t>(size));
     if (ok) ok = copy_bytes(from, out, size);
     // A shorter content leaves the old one's tail behind it.
     if (ok) ok = platform::truncate_to(out, size);

@@ -168,6 +168,11 @@ bool take_mode_and_owner(std::FILE* file, const FileLook& like);
 // Where the file system cannot set room aside, nothing happens and the answer is true.
 bool reserve_space(std::FILE* file, std::size_t size);
 
+// Waits until this open file is the only one of its kind to hold the file's lock, which
+// it keeps until it is closed; so writers of one file that all take it write one after the
+// other. False when the file cannot be locked.
+bool lock_exclusively(std::FILE* file);
+
 // Flushes the file's buffers and makes sure its bytes are on the disk.
 bool flush_to_disk(std::FILE* file);
 

@@ -6,6 +6,7 @@
 
 #include "core/text_ops.h"
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -227,6 +228,13 @@ bool reserve_space(std::FILE* file, std::size_t size) {
     (void)size;
     return true;
 #endif
+}
+
+bool lock_exclusively(std::FILE* file) {
+    for (;;) {
+        if (flock(fileno(file), LOCK_EX) == 0) return true;
+        if (errno != EINTR) return false;
+    }
 }
 
 bool flush_to_disk(std::FILE* file) {

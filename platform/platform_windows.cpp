@@ -198,6 +198,14 @@ bool reserve_space(std::FILE* file, std::size_t size) {
     return true;
 }
 
+bool lock_exclusively(std::FILE* file) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    // The whole of any length the file may reach; the lock goes with the handle.
+    OVERLAPPED from_start{};
+    return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start) != 0;
+}
+
 bool flush_to_disk(std::FILE* file) {
     if (std::fflush(file) != 0) return false;
     return _commit(_fileno(file)) == 0;

@@ -87,7 +87,8 @@ TEST(OutputSafety, AKillPartWayLeavesTheOldOutputAndAtMostANamedTemporaryFile) {
         EXPECT_TRUE(name == "out.ssl" || name == "feed.ipp" || is_temporary(name)) << name;
 }
 
-// Two runs writing one output at once leave one of their two outputs, whole.
+// Two runs writing one output at once leave one of their two outputs, whole: through the
+// rename, and in place where the output has a second name (a hard link).
 TEST(OutputSafety, TwoRunsOnOneOutputLeaveOneOfTheTwoWholeOutputs) {
     Sandbox box;
     box.write("a.ipp", ipp_source_of(1 << 20, "first"));
@@ -96,17 +97,28 @@ TEST(OutputSafety, TwoRunsOnOneOutputLeaveOneOfTheTwoWholeOutputs) {
     ASSERT_EQ(box.run({"--ipp", "-o", "b.ssl", "b.ipp"}).exit_status, 0);
     const std::string a = box.read("a.ssl");
     const std::string b = box.read("b.ssl");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (int attempt = 0; attempt < 20 && std::chrono::steady_clock::now() < until; ++attempt) {
-        SCOPED_TRACE(attempt);
-        const pid_t first = start(box, {"--ipp", "-o", "out.ssl", "a.ipp"});
-        const pid_t second = start(box, {"--ipp", "-o", "out.ssl", "b.ipp"});
-        EXPECT_EQ(wait_for(first), 0);
-        EXPECT_EQ(wait_for(second), 0);
-        const std::string out = box.read("out.ssl");
-        EXPECT_TRUE(out == a || out == b) << out.size() << " bytes, neither output";
+    for (const bool hard_linked : {false, true}) {
+        SCOPED_TRACE(hard_linked ? "hard-linked output" : "output with one name");
+        if (hard_linked) {
+            box.write("out.ssl", "old\r\n");
+            fs::create_hard_link(box.at("out.ssl"), box.at("second name.ssl"));
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int attempt = 0; attempt < 40 && std::chrono::steady_clock::now() < until; ++attempt) {
+            SCOPED_TRACE(attempt);
+            const pid_t first = start(box, {"--ipp", "-o", "out.ssl", "a.ipp"});
+            const pid_t second = start(box, {"--ipp", "-o", "out.ssl", "b.ipp"});
+            EXPECT_EQ(wait_for(first), 0);
+            EXPECT_EQ(wait_for(second), 0);
+            const std::string out = box.read("out.ssl");
+            EXPECT_TRUE(out == a || out == b) << out.size() << " bytes, neither output";
+            if (hard_linked) {
+                EXPECT_EQ(fs::hard_link_count(box.at("out.ssl")), 2u);
+            }
+        }
     }
-    EXPECT_EQ(box.work_files(), (std::vector<std::string>{"a.ipp", "a.ssl", "b.ipp", "b.ssl", "out.ssl"}));
+    EXPECT_EQ(box.work_files(),
+              (std::vector<std::string>{"a.ipp", "a.ssl", "b.ipp", "b.ssl", "out.ssl", "second name.ssl"}));
 }
 
 // A full disk (here a cap on file sizes) leaves the old output as it was, with the same
