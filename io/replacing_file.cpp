@@ -80,6 +80,11 @@ bool close_checked(std::FILE*& file) {
 
 }  // namespace
 
+ReplacingFileCalls& replacing_file_calls() {
+    static ReplacingFileCalls calls;
+    return calls;
+}
+
 ReplacingFile::ReplacingFile(const std::string& name, FileRole role, FileFailure open_failure,
                              FileFailure write_failure)
     : ReplacingFile(name, platform::look_at(name), role, open_failure, write_failure) {}
@@ -129,7 +134,7 @@ void ReplacingFile::open_beside(const platform::FileLook& target) {
         name.resize(suffix_at);
         name += random_suffix();
         bool taken = false;
-        file_ = platform::create_new_file(name, taken);
+        file_ = replacing_file_calls().create_new_file(name, taken);
         if (file_ != nullptr) {
             temp_name_ = name;
             way_ = Way::beside;
@@ -151,7 +156,7 @@ void ReplacingFile::open_beside(const platform::FileLook& target) {
 }
 
 void ReplacingFile::open_unnamed() {
-    file_ = platform::create_unnamed_file(std::string(folder_of(target_)));
+    file_ = replacing_file_calls().create_unnamed_file(std::string(folder_of(target_)));
     if (file_ != nullptr) way_ = Way::unnamed;
 }
 
@@ -223,7 +228,7 @@ void ReplacingFile::commit() {
     case Way::unnamed: {
         bool taken = false;
         ok = std::fflush(file_) == 0;
-        if (ok && platform::link_unnamed_file(file_, target_, taken)) break;
+        if (ok && replacing_file_calls().link_unnamed_file(file_, target_, taken)) break;
         // The output was made meanwhile (another run writing it), or the system gives the
         // file no name: a copy of it beside the output is renamed into place.
         if (ok) ok = copy_beside_and_rename();
@@ -249,7 +254,7 @@ bool ReplacingFile::rename_into_place() {
     bool ok = std::fflush(file_) == 0;
     if (ok && role_ == FileRole::kept) ok = platform::flush_to_disk(file_);
     ok = close_checked(file_) && ok;
-    if (ok && !platform::rename_over(temp_name_, target_)) {
+    if (ok && !replacing_file_calls().rename_over(temp_name_, target_)) {
         // The folder would not let the new file take the old one's place (a file of
         // another user's in a shared folder, say): its bytes go over the old ones instead.
         std::FILE* from = platform::open_file(temp_name_, "rb");

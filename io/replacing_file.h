@@ -22,6 +22,20 @@ enum class FileRole {
     kept,
 };
 
+// The calls to the system by which a ReplacingFile makes its new file and puts it in
+// place. The programs keep the system's own; a test puts in one that refuses, to meet what
+// a system seldom does on demand (a folder that takes no new file even from root, a
+// refused rename, a new file the system will not name).
+struct ReplacingFileCalls {
+    std::FILE* (*create_new_file)(const std::string& name, bool& already_exists) = platform::create_new_file;
+    std::FILE* (*create_unnamed_file)(const std::string& folder) = platform::create_unnamed_file;
+    bool (*link_unnamed_file)(std::FILE* file, const std::string& name,
+                              bool& already_exists) = platform::link_unnamed_file;
+    bool (*rename_over)(const std::string& from, const std::string& to) = platform::rename_over;
+};
+// The calls every ReplacingFile makes; changed only while no file is being replaced.
+ReplacingFileCalls& replacing_file_calls();
+
 // A named file being replaced. The bytes go to a new file beside the real one, named
 // ".NAME.zanver-tmp-XXXXXX" (NAME cut to 200 bytes, XXXXXX six random letters and digits),
 // with the old file's permissions and owner, and commit() renames it over the real file

@@ -128,6 +128,100 @@ TEST(ReplacingFile, AReadOnlyFileIsRefusedOnEverySystem) {
     fs::permissions(out, fs::perms::owner_write, fs::perm_options::add);
 }
 
+// Stands in refusing calls for the system's for the time of one test, to meet what a
+// system seldom does on demand (and root's rights get round).
+class RefusingSystem {
+public:
+    RefusingSystem() : saved_(replacing_file_calls()) {}
+    ~RefusingSystem() { replacing_file_calls() = saved_; }
+    RefusingSystem(const RefusingSystem&) = delete;
+    RefusingSystem& operator=(const RefusingSystem&) = delete;
+
+    // The folder takes no new file, named or not.
+    void refuse_new_files() {
+        replacing_file_calls().create_new_file = [](const std::string&, bool& already_exists) -> std::FILE* {
+            already_exists = false;
+            return nullptr;
+        };
+        replacing_file_calls().create_unnamed_file = [](const std::string&) -> std::FILE* { return nullptr; };
+    }
+    void refuse_renames() {
+        replacing_file_calls().rename_over = [](const std::string&, const std::string&) { return false; };
+    }
+    void refuse_naming_unnamed_files() {
+        replacing_file_calls().link_unnamed_file = [](std::FILE*, const std::string&, bool& already_exists) {
+            already_exists = false;
+            return false;
+        };
+    }
+    void refuse_unnamed_files() {
+        replacing_file_calls().create_unnamed_file = [](const std::string&) -> std::FILE* { return nullptr; };
+    }
+
+private:
+    ReplacingFileCalls saved_;
+};
+
+TEST(ReplacingFile, WhereTheFolderTakesNoNewFileTheBytesGoInPlaceOnceWhole) {
+    TempFolder folder;
+    const std::string out = folder.file("out.ssl");
+    write_bytes(out, "old content, longer than the new");
+    RefusingSystem system;
+    system.refuse_new_files();
+    write_output(out, "new");
+    EXPECT_EQ(read_bytes(out), "new");
+    // A run failing part way leaves the old bytes.
+    {
+        ReplacingFile file(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
+        file.write("half of a new output");
+        EXPECT_EQ(read_bytes(out), "new");
+    }
+    EXPECT_EQ(read_bytes(out), "new");
+    // And a kept file the same.
+    replace_file_bytes(out, "saved", FileFailure::cannot_create);
+    EXPECT_EQ(read_bytes(out), "saved");
+    // Where there is no file yet there can be none.
+    try {
+        write_output(folder.file("fresh.ssl"), "x");
+        ADD_FAILURE() << "a file was made in a folder that takes none";
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot create file " + folder.file("fresh.ssl"));
+    }
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"out.ssl"});
+}
+
+TEST(ReplacingFile, ARefusedRenameCopiesTheWholeNewBytesOverTheOldOnes) {
+    TempFolder folder;
+    const std::string out = folder.file("out.ssl");
+    write_bytes(out, "old content, longer than the new");
+    RefusingSystem system;
+    system.refuse_renames();
+    write_output(out, "new");
+    EXPECT_EQ(read_bytes(out), "new");
+    replace_file_bytes(out, "saved", FileFailure::cannot_create);
+    EXPECT_EQ(read_bytes(out), "saved");
+    // A new file too, where it cannot start unnamed.
+    system.refuse_unnamed_files();
+    write_output(folder.file("new.ssl"), "made");
+    EXPECT_EQ(read_bytes(folder.file("new.ssl")), "made");
+    EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"new.ssl", "out.ssl"}));
+}
+
+TEST(ReplacingFile, ANewFileTheSystemWillNotNameIsCopiedBesideAndRenamed) {
+    TempFolder folder;
+    RefusingSystem system;
+    system.refuse_naming_unnamed_files();
+    const std::string bytes(700000, 'n');
+    write_output(folder.file("new.ssl"), bytes);
+    EXPECT_EQ(read_bytes(folder.file("new.ssl")), bytes);
+    {
+        ReplacingFile file(folder.file("abandoned.ssl"), FileRole::output, FileFailure::cannot_create,
+                           FileFailure::unable_to_write);
+        file.write("x");
+    }
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"new.ssl"});
+}
+
 #ifndef _WIN32
 
 TEST(ReplacingFile, ASymbolicLinkStaysAndTheFileItLeadsToIsReplaced) {
