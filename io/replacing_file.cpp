@@ -161,12 +161,12 @@ void ReplacingFile::open_unnamed() {
 }
 
 void ReplacingFile::open_in_place(bool exists) {
-    // The real file must take the bytes later; the new ones wait in an unnamed file of the
-    // system's, which goes away by itself however the program ends.
+    // The real file must take the bytes later; the new ones wait in a file of the system's
+    // temporary folder, which goes away by itself however the program ends.
     std::FILE* probe = platform::open_file(target_, exists ? "r+b" : "wb");
     if (probe == nullptr) return;
     std::fclose(probe);
-    file_ = std::tmpfile();
+    file_ = platform::create_staging_file();
     way_ = Way::in_place;
 }
 

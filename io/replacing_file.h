@@ -53,9 +53,10 @@ ReplacingFileCalls& replacing_file_calls();
 //   and left as it is, and so is a folder.
 // - Where the folder takes no new file, the owner cannot be kept, the file has further
 //   hard links or the rename is refused, the file is written in place instead: the bytes
-//   first go to an unnamed file of the system's, and only once they are all there is the
-//   room for them set aside in the real file and they are copied over, so a full disk or
-//   a failing source still leaves the old file whole.
+//   first go to a file in the system's temporary folder, and only once they are all there
+//   is the room for them set aside in the real file and they are copied over, holding the
+//   file's lock, so a full disk or a failing source still leaves the old file whole and
+//   two writers copy one after the other.
 //
 // Destroying it without commit() (an exception on the way) abandons the new bytes.
 class ReplacingFile {

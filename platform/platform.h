@@ -147,6 +147,11 @@ std::FILE* open_regular_file(const std::string& name);
 // gets; none when it exists already (`already_exists` set) or cannot be created.
 std::FILE* create_new_file(const std::string& name, bool& already_exists);
 
+// A file for reading and writing bytes that wait before they go elsewhere, in the user's
+// temporary folder, gone once closed or however the program ends; none when the system
+// makes none.
+std::FILE* create_staging_file();
+
 // A new file in `folder` ("" for the current one) that has no name yet, for reading and
 // writing; it vanishes however the program ends unless link_unnamed_file names it. None
 // where the system or the file system makes no such file.

@@ -172,6 +172,8 @@ std::FILE* create_new_file(const std::string& name, bool& already_exists) {
     return file;
 }
 
+std::FILE* create_staging_file() { return std::tmpfile(); }
+
 std::FILE* create_unnamed_file(const std::string& folder) {
 #ifdef O_TMPFILE
     const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
