@@ -1,20 +1,27 @@
-// Outputs are there whole or not changed at all, through the real zanverc: a kill part way,
-// two runs on one output, a full disk, a dangling link as the output, a device.
-#include <fcntl.h>
+// Outputs are there whole or not changed at all, through the real zanverc: an output
+// replaced, a read-only output, the list in use as the output, a source failing part way;
+// and where POSIX systems allow it, a kill part way, two runs on one output, a full disk, a
+// dangling link as the output, a device.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/cli/example_scripts.h"
 #include "tests/cli/process.h"
 #include "tests/cli/sandbox.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
 
 namespace zanver::test {
 namespace {
@@ -28,6 +35,90 @@ std::string ipp_source_of(std::size_t bytes, const std::string& text) {
         source += "  display_msg('" + text + " " + std::to_string(i) + "');\r\n";
     return source;
 }
+
+// An existing output is replaced by the whole new one, and nothing else is left in its folder.
+TEST(OutputSafety, AnExistingOutputIsReplacedWholeAndNothingIsLeftBeside) {
+    Sandbox box;
+    box.write("door.ipp", ipp_source());
+    const std::string old_output = ipp_source_of(200 << 10, "old");  // longer than the new one
+    box.write("out.ssl", old_output);
+    box.write("door.ipp.ssl", old_output);
+    ASSERT_EQ(box.run({"--ipp", "-o", "out.ssl", "door.ipp"}).exit_status, 0);
+    EXPECT_EQ(box.read("out.ssl"), ipp_expected());
+    ASSERT_EQ(box.run({"--ipp", "door.ipp"}).exit_status, 0);
+    EXPECT_EQ(box.read("door.ipp.ssl"), ipp_expected());
+    EXPECT_EQ(box.work_files(), (std::vector<std::string>{"door.ipp", "door.ipp.ssl", "out.ssl"}));
+}
+
+// A read-only output is refused, also for root, and stays as it was.
+TEST(OutputSafety, AReadOnlyOutputIsRefused) {
+    Sandbox box;
+    box.write("door.ipp", ipp_source_of(1000, "x"));
+    box.write("out.ssl", "kept\r\n");
+    fs::permissions(box.at("out.ssl"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const ProcessResult result = box.run({"--ipp", "-o", "out.ssl", "door.ipp"});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err, "zanverc: Cannot create file out.ssl.\n");
+    EXPECT_EQ(box.read("out.ssl"), "kept\r\n");
+    EXPECT_EQ(box.work_files(), (std::vector<std::string>{"door.ipp", "out.ssl"}));
+    // Windows deletes no read-only file, the sandbox's own included.
+    fs::permissions(box.at("out.ssl"), fs::perms::owner_write, fs::perm_options::add);
+}
+
+// The list in use as the output, under another spelling too, is refused before anything is
+// written; the list stays as it was.
+TEST(OutputSafety, TheListInUseAsTheOutputIsRefused) {
+    Sandbox box;
+    box.write("door.ipp", ipp_source());
+    box.write("L", ipp_program_list());
+    const std::string program_list = utf8_text(box.program_folder() / "ippmain.txt");
+    const std::string program_list_before = box.read(program_list);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string refused;
+    };
+    std::vector<Case> cases = {
+        {{"--ipp", "--list", "L", "-o", "L", "door.ipp"}, "L"},
+        {{"--ipp", "--list", "./L", "-o", "L", "door.ipp"}, "L"},
+        {{"--ipp", "-o", program_list, "door.ipp"}, program_list},
+    };
+#ifdef _WIN32
+    // Windows names ignore case, and a backslash separates as a slash does.
+    cases.push_back({{"--ipp", "--list", ".\\L", "-o", "l", "door.ipp"}, "l"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        const ProcessResult result = box.run(c.arguments);
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.err, "zanverc: " + c.refused + " is the list in use; nothing written.\n");
+        EXPECT_EQ(box.read("L"), ipp_program_list());
+        EXPECT_EQ(box.read(program_list), program_list_before);
+    }
+    EXPECT_EQ(box.work_files(), (std::vector<std::string>{"L", "door.ipp"}));
+}
+
+// A source that fails part way (here a line past the limit, after the first output blocks
+// have gone out) leaves an old output byte for byte as it was, and no output where there
+// was none.
+TEST(OutputSafety, ASourceFailingPartWayLeavesTheOldOutputAsItWas) {
+    Sandbox box;
+    std::string big = ipp_source_of(600 << 10, "a line of text");
+    big.append((std::size_t{65} << 20), 'x');
+    box.write("big.ipp", big);
+    const std::string old_output = ipp_source_of(100 << 10, "old");
+    box.write("out.ssl", old_output);
+    const std::string message = "zanverc: big.ipp is too big to read: the limit is 1 GiB, and 64 MiB for one line.\n";
+    const ProcessResult replacing = box.run({"--ipp", "-o", "out.ssl", "big.ipp"});
+    EXPECT_EQ(replacing.exit_status, 1);
+    EXPECT_EQ(replacing.err, message);
+    EXPECT_EQ(box.read("out.ssl"), old_output);
+    const ProcessResult making = box.run({"--ipp", "big.ipp"});
+    EXPECT_EQ(making.exit_status, 1);
+    EXPECT_EQ(making.err, message);
+    EXPECT_EQ(box.work_files(), (std::vector<std::string>{"big.ipp", "out.ssl"}));
+}
+
+#ifndef _WIN32
 
 bool is_temporary(const std::string& name) {
     return name.size() > 19 && name.front() == '.' && name.find(".zanver-tmp-") == name.size() - 18;
@@ -158,18 +249,6 @@ TEST(OutputSafety, ALinkAsTheOutputStaysAndPermissionsAreKept) {
     EXPECT_EQ(box.work_files(), (std::vector<std::string>{"door.ipp", "link.ssl", "real"}));
 }
 
-// A read-only output is refused, also for root, and stays as it was.
-TEST(OutputSafety, AReadOnlyOutputIsRefused) {
-    Sandbox box;
-    box.write("door.ipp", ipp_source_of(1000, "x"));
-    box.write("out.ssl", "kept\r\n");
-    fs::permissions(box.at("out.ssl"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const ProcessResult result = box.run({"--ipp", "-o", "out.ssl", "door.ipp"});
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.err, "zanverc: Cannot create file out.ssl.\n");
-    EXPECT_EQ(box.read("out.ssl"), "kept\r\n");
-}
-
 // Devices and pipes are written directly; a full one keeps its message.
 TEST(OutputSafety, DevicesAreWrittenDirectly) {
     Sandbox box;
@@ -180,6 +259,8 @@ TEST(OutputSafety, DevicesAreWrittenDirectly) {
     EXPECT_EQ(full.err, "zanverc: Unable to write to /dev/full.\n");
     EXPECT_EQ(box.work_files(), std::vector<std::string>{"door.ipp"});
 }
+
+#endif  // !_WIN32
 
 }  // namespace
 }  // namespace zanver::test
