@@ -160,7 +160,7 @@ std::FILE* create_new_file(const std::string& name, bool& already_exists) {
     std::FILE* created = std::fopen(name.c_str(), "wbxe");
     already_exists = created == nullptr && errno == EEXIST;
     return created;
-#endif
+#else
     const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     already_exists = descriptor < 0 && errno == EEXIST;
     if (descriptor < 0) return nullptr;
@@ -170,6 +170,7 @@ std::FILE* create_new_file(const std::string& name, bool& already_exists) {
         unlink(name.c_str());
     }
     return file;
+#endif
 }
 
 std::FILE* create_staging_file() { return std::tmpfile(); }
