@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -72,6 +73,19 @@ std::string temp_prefix(std::string_view target) {
     return prefix;
 }
 
+// The first `size` bytes of `from` to where `to` stands.
+bool copy_bytes(std::FILE* from, std::FILE* to, std::uint64_t size) {
+    if (std::fseek(from, 0, SEEK_SET) != 0) return false;
+    std::vector<char> block(static_cast<std::size_t>(std::min<std::uint64_t>(size, std::uint64_t{1} << 18)));
+    for (std::uint64_t left = size; left > 0;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
+        if (std::fread(block.data(), 1, want, from) != want || std::fwrite(block.data(), 1, want, to) != want)
+            return false;
+        left -= want;
+    }
+    return true;
+}
+
 bool close_checked(std::FILE*& file) {
     const bool closed = std::fclose(file) == 0;
     file = nullptr;
@@ -91,7 +105,7 @@ ReplacingFile::ReplacingFile(const std::string& name, FileRole role, FileFailure
 
 ReplacingFile::ReplacingFile(const std::string& name, const platform::FileLook& look, FileRole role,
                              FileFailure open_failure, FileFailure write_failure)
-    : name_(name), role_(role), write_failure_(write_failure), target_(name) {
+    : name_(name), role_(role), open_failure_(open_failure), write_failure_(write_failure), target_(name) {
     // A Windows device name is no file: nothing can be put in its place.
     if (platform::is_device_name(name)) throw FileError(open_failure, name_);
     platform::FileLook target = look;
@@ -111,17 +125,63 @@ ReplacingFile::ReplacingFile(const std::string& name, const platform::FileLook& 
         return;
     }
     if (target_existed_ && !target.writable) throw FileError(open_failure, name_);
+    target_look_ = target;
+    if (target_existed_ && role_ == FileRole::output && platform::reading_files_may_be_marked) {
+        // Nothing is made until the new bytes differ from the old ones.
+        old_ = platform::open_file(target_, "rb");
+        if (old_ != nullptr && platform::lock_shared(old_)) {
+            // Its size as it is now that no copy in place can change it.
+            if (const std::optional<std::uint64_t> size = platform::regular_file_size(old_)) {
+                target_look_.size = *size;
+                std::setvbuf(old_, nullptr, _IONBF, 0);
+                way_ = Way::unchanged_so_far;
+                return;
+            }
+        }
+        if (old_ != nullptr) std::fclose(old_);
+        old_ = nullptr;
+    }
+    open_replacement();
+}
+
+void ReplacingFile::open_replacement() {
     // A new output starts unnamed, so a killed run leaves nothing at all behind.
     if (!target_existed_ && role_ == FileRole::output) open_unnamed();
-    if (file_ == nullptr && (!target_existed_ || target.link_count == 1)) open_beside(target);
+    if (file_ == nullptr && (!target_existed_ || target_look_.link_count == 1)) open_beside(target_look_);
     if (file_ == nullptr) {
         // The folder takes no new file: where there is no file yet there can be none.
-        if (!target_existed_) throw FileError(open_failure, name_);
+        if (!target_existed_) throw FileError(open_failure_, name_);
         open_in_place(target_existed_);
-        if (file_ == nullptr) throw FileError(open_failure, name_);
+        if (file_ == nullptr) throw FileError(open_failure_, name_);
     }
     // The bytes come in whole blocks already: no second buffer in between.
     std::setvbuf(file_, nullptr, _IONBF, 0);
+}
+
+bool ReplacingFile::same_as_old(std::string_view bytes) {
+    if (written_ + bytes.size() > target_look_.size) return false;
+    compared_.resize(bytes.size());
+    return std::fread(compared_.data(), 1, bytes.size(), old_) == bytes.size() && bytes == compared_;
+}
+
+void ReplacingFile::diverge() {
+    std::FILE* old = std::exchange(old_, nullptr);
+    bool copied = false;
+    try {
+        open_replacement();
+        // The bytes so far are the old file's first ones.
+        copied = copy_bytes(old, file_, written_);
+    } catch (...) {
+        std::fclose(old);
+        done_ = true;
+        throw;
+    }
+    // The lock goes with the old file, before a copy in place wants the file to itself.
+    std::fclose(old);
+    if (!copied) {
+        abandon();
+        fail();
+    }
 }
 
 ReplacingFile::~ReplacingFile() { abandon(); }
@@ -173,27 +233,18 @@ void ReplacingFile::open_in_place(bool exists) {
 void ReplacingFile::fail() const { throw FileError(write_failure_, name_); }
 
 void ReplacingFile::write(std::string_view bytes) {
-    if (done_ || file_ == nullptr) fail();
+    if (done_) fail();
+    if (way_ == Way::unchanged_so_far) {
+        if (same_as_old(bytes)) {
+            written_ += bytes.size();
+            return;
+        }
+        diverge();
+    }
+    if (file_ == nullptr) fail();
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail();
     written_ += bytes.size();
 }
-
-namespace {
-
-// The first `size` bytes of `from` to where `to` stands.
-bool copy_bytes(std::FILE* from, std::FILE* to, std::uint64_t size) {
-    if (std::fseek(from, 0, SEEK_SET) != 0) return false;
-    std::vector<char> block(static_cast<std::size_t>(std::min<std::uint64_t>(size, std::uint64_t{1} << 18)));
-    for (std::uint64_t left = size; left > 0;) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
-        if (std::fread(block.data(), 1, want, from) != want || std::fwrite(block.data(), 1, want, to) != want)
-            return false;
-        left -= want;
-    }
-    return true;
-}
-
-}  // namespace
 
 bool ReplacingFile::copy_in_place(std::FILE* from, std::uint64_t size, bool exists) {
     std::FILE* out = platform::open_file(target_, exists ? "r+b" : "wb");
@@ -215,7 +266,15 @@ bool ReplacingFile::copy_in_place(std::FILE* from, std::uint64_t size, bool exis
 }
 
 void ReplacingFile::commit() {
-    if (done_ || file_ == nullptr) fail();
+    if (done_) fail();
+    if (way_ == Way::unchanged_so_far) {
+        if (written_ == target_look_.size && platform::mark_modified(old_)) {
+            abandon();
+            return;
+        }
+        diverge();
+    }
+    if (file_ == nullptr) fail();
     bool ok = true;
     switch (way_) {
     case Way::direct:
@@ -236,6 +295,9 @@ void ReplacingFile::commit() {
     }
     case Way::beside:
         ok = rename_into_place();
+        break;
+    case Way::unchanged_so_far:  // left for the replacement above
+        ok = false;
         break;
     }
     abandon();
@@ -268,6 +330,10 @@ bool ReplacingFile::rename_into_place() {
 
 void ReplacingFile::abandon() noexcept {
     done_ = true;
+    if (old_ != nullptr) {
+        std::fclose(old_);
+        old_ = nullptr;
+    }
     if (file_ != nullptr) {
         std::fclose(file_);
         file_ = nullptr;

@@ -47,6 +47,10 @@ ReplacingFileCalls& replacing_file_calls();
 // - An output that does not exist yet is written, where the system can, to a new file in
 //   its folder that has no name at all, and commit() gives it the output's name: a killed
 //   program leaves nothing.
+// - An existing output whose new bytes turn out to be the ones it holds already is left as
+//   it is, only marked as written now (its modification time), where the system allows:
+//   so re-converting a tree rewrites only the outputs that change. The old bytes are read
+//   alongside holding the file's shared lock, so no copy in place changes them meanwhile.
 // - A symbolic link is followed: the file it leads to is replaced and the link stays (a
 //   link that leads nowhere gives the file it would create).
 // - A file this user may not write (by its permission bits, also for root) is refused
@@ -83,8 +87,15 @@ public:
     static bool is_temporary_name(std::string_view file_name);
 
 private:
-    enum class Way { direct, unnamed, beside, in_place };
+    enum class Way { direct, unchanged_so_far, unnamed, beside, in_place };
 
+    // Opens the new file (or the unnamed one, or the file for in place) for the target;
+    // FileError open_failure when none can be.
+    void open_replacement();
+    // Way::unchanged_so_far: whether the next bytes of the old file are `bytes`.
+    bool same_as_old(std::string_view bytes);
+    // Way::unchanged_so_far no longer: the replacement is opened and takes the bytes so far.
+    void diverge();
     void open_unnamed();
     void open_beside(const platform::FileLook& target);
     // Way::beside: the new file renamed over the real one (or copied over it where the
@@ -99,7 +110,11 @@ private:
 
     std::string name_;
     FileRole role_;
+    FileFailure open_failure_;
     FileFailure write_failure_;
+    platform::FileLook target_look_;
+    std::FILE* old_ = nullptr;  // Way::unchanged_so_far: the old file, read as far as written_
+    std::string compared_;      // what was read of it last
     std::string target_;  // the real file, every symbolic link followed
     Way way_ = Way::direct;
     std::FILE* file_ = nullptr;  // where write() puts the bytes

@@ -110,9 +110,10 @@ struct FileLook {
     Kind kind = Kind::none;
     // The name itself is a symbolic link (one leading nowhere included).
     bool through_link = false;
-    // An ordinary file's identity and hard link count.
+    // An ordinary file's identity, hard link count and size.
     FileIdentity identity;
     std::uint64_t link_count = 0;
+    std::uint64_t size = 0;
     // Whether this user may write the file, as may_write() tells.
     bool writable = false;
     // The permission bits, owner and group (POSIX systems).
@@ -172,6 +173,21 @@ bool take_mode_and_owner(std::FILE* file, const FileLook& like);
 // cannot run out of space part way; false when the disk (or the file size limit) has no room.
 // Where the file system cannot set room aside, nothing happens and the answer is true.
 bool reserve_space(std::FILE* file, std::size_t size);
+
+// Waits until no open file holds the file's lock alone (lock_exclusively), and shares the
+// lock with other readers until this one is closed. False when the file cannot be locked.
+bool lock_shared(std::FILE* file);
+
+// Sets the file's modification time to now, as writing it would; false where the system
+// does not let this open file do so. A file opened only for reading may be marked where
+// `reading_files_may_be_marked` holds (not on Windows).
+bool mark_modified(std::FILE* file);
+constexpr bool reading_files_may_be_marked =
+#ifdef _WIN32
+    false;
+#else
+    true;
+#endif
 
 // Waits until this open file is the only one of its kind to hold the file's lock, which
 // it keeps until it is closed; so writers of one file that all take it write one after the

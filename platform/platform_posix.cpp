@@ -115,6 +115,7 @@ FileLook look_at(const std::string& name) {
         look.kind = FileLook::Kind::regular;
         look.identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
         look.link_count = static_cast<std::uint64_t>(info.st_nlink);
+        look.size = static_cast<std::uint64_t>(info.st_size);
         look.writable = may_write_by_bits(info, name.c_str());
     }
     look.mode = static_cast<std::uint32_t>(info.st_mode);
@@ -233,12 +234,22 @@ bool reserve_space(std::FILE* file, std::size_t size) {
 #endif
 }
 
-bool lock_exclusively(std::FILE* file) {
+namespace {
+
+bool lock(std::FILE* file, int how) {
     for (;;) {
-        if (flock(fileno(file), LOCK_EX) == 0) return true;
+        if (flock(fileno(file), how) == 0) return true;
         if (errno != EINTR) return false;
     }
 }
+
+}  // namespace
+
+bool lock_shared(std::FILE* file) { return lock(file, LOCK_SH); }
+
+bool lock_exclusively(std::FILE* file) { return lock(file, LOCK_EX); }
+
+bool mark_modified(std::FILE* file) { return futimens(fileno(file), nullptr) == 0; }
 
 bool flush_to_disk(std::FILE* file) {
     if (std::fflush(file) != 0) return false;

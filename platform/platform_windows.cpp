@@ -126,6 +126,8 @@ FileLook look_at(const std::string& name) {
         look.identity = *identity;
         const std::uintmax_t links = std::filesystem::hard_link_count(path, error);
         look.link_count = error ? 1 : static_cast<std::uint64_t>(links);
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        look.size = error ? 0 : static_cast<std::uint64_t>(size);
         look.writable = may_write(path);
     }
     return look;
@@ -226,6 +228,23 @@ bool reserve_space(std::FILE* file, std::size_t size) {
     (void)file;
     (void)size;
     return true;
+}
+
+bool lock_shared(std::FILE* file) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    OVERLAPPED from_start{};
+    return LockFileEx(handle, 0, 0, MAXDWORD, MAXDWORD, &from_start) != 0;
+}
+
+bool mark_modified(std::FILE* file) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    FILETIME time;
+    // Refused to a handle opened only for reading.
+    return SystemTimeToFileTime(&now, &time) && SetFileTime(handle, nullptr, nullptr, &time) != 0;
 }
 
 bool lock_exclusively(std::FILE* file) {

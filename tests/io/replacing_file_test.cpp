@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "io/byte_stream.h"
 #include "io/safe_save.h"
 #include "io/text_files.h"
+#include "platform/platform.h"
 #include "tests/support/temp_folder.h"
 
 #ifndef _WIN32
@@ -124,6 +126,8 @@ TEST(ReplacingFile, AReadOnlyFileIsRefusedOnEverySystem) {
         EXPECT_EQ(std::string(error.what()), "Cannot create file " + out);
     }
     EXPECT_EQ(read_bytes(out), "kept");
+    // Also when the new bytes are the old ones.
+    EXPECT_THROW(write_output(out, "kept"), FileError);
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"ro.ssl"});
     fs::permissions(out, fs::perms::owner_write, fs::perm_options::add);
 }
@@ -222,7 +226,67 @@ TEST(ReplacingFile, ANewFileTheSystemWillNotNameIsCopiedBesideAndRenamed) {
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"new.ssl"});
 }
 
+// Written in blocks, as a run writes its output.
+void write_output_in_blocks(const std::string& name, std::string_view bytes) {
+    ReplacingFile file(name, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
+    for (std::size_t at = 0; at < bytes.size(); at += 100000) file.write(bytes.substr(at, 100000));
+    file.commit();
+}
+
+TEST(ReplacingFile, AnOutputOfTheSameBytesStaysAndAnyOtherIsWrittenWhole) {
+    TempFolder folder;
+    const std::string out = folder.file("out.ssl");
+    std::string old_bytes(350000, 'o');
+    for (std::size_t i = 0; i < old_bytes.size(); i += 97) old_bytes[i] = static_cast<char>('a' + i % 26);
+    write_bytes(out, old_bytes);
+    const auto identity = platform::regular_file_identity(out);
+    const auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(out, an_hour_ago);
+    // The same bytes: the file stays, marked as written now where the system allows.
+    write_output_in_blocks(out, old_bytes);
+    EXPECT_EQ(read_bytes(out), old_bytes);
+    if (platform::reading_files_may_be_marked) {
+        EXPECT_EQ(platform::regular_file_identity(out), identity);
+    }
+    EXPECT_GT(fs::last_write_time(out), an_hour_ago);
+    // A run that fails with the bytes so far the same leaves the file as it was.
+    fs::last_write_time(out, an_hour_ago);
+    {
+        ReplacingFile file(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
+        file.write(std::string_view(old_bytes).substr(0, 200000));
+    }
+    EXPECT_EQ(read_bytes(out), old_bytes);
+    EXPECT_EQ(fs::last_write_time(out), an_hour_ago);
+    // Bytes that differ first in the last block, a shorter and a longer output: each whole.
+    std::string last_differs = old_bytes;
+    last_differs.back() = '!';
+    const std::vector<std::string> others = {last_differs, old_bytes.substr(0, 250000), old_bytes + "more",
+                                             "new" + old_bytes};
+    for (const std::string& other : others) {
+        write_output_in_blocks(out, other);
+        EXPECT_EQ(read_bytes(out), other) << other.size();
+        write_bytes(out, old_bytes);
+    }
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"out.ssl"});
+}
+
 #ifndef _WIN32
+
+TEST(ReplacingFile, AHardLinkedOutputOfTheSameBytesStaysAndOtherBytesGoInPlace) {
+    TempFolder folder;
+    const std::string out = folder.file("out.ssl");
+    const std::string old_bytes(300000, 'o');
+    write_bytes(out, old_bytes);
+    fs::create_hard_link(out, folder.path() / "other.ssl");
+    write_output_in_blocks(out, old_bytes);
+    EXPECT_EQ(read_bytes(folder.path() / "other.ssl"), old_bytes);
+    std::string changed = old_bytes;
+    changed[250000] = 'c';
+    write_output_in_blocks(out, changed);
+    EXPECT_EQ(read_bytes(out), changed);
+    EXPECT_EQ(read_bytes(folder.path() / "other.ssl"), changed);
+    EXPECT_EQ(fs::hard_link_count(out), 2u);
+}
 
 TEST(ReplacingFile, ASymbolicLinkStaysAndTheFileItLeadsToIsReplaced) {
     TempFolder folder;
