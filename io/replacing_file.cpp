@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -128,18 +127,8 @@ ReplacingFile::ReplacingFile(const std::string& name, const platform::FileLook& 
     target_look_ = target;
     if (target_existed_ && role_ == FileRole::output && platform::reading_files_may_be_marked) {
         // Nothing is made until the new bytes differ from the old ones.
-        old_ = platform::open_file(target_, "rb");
-        if (old_ != nullptr && platform::lock_shared(old_)) {
-            // Its size as it is now that no copy in place can change it.
-            if (const std::optional<std::uint64_t> size = platform::regular_file_size(old_)) {
-                target_look_.size = *size;
-                std::setvbuf(old_, nullptr, _IONBF, 0);
-                way_ = Way::unchanged_so_far;
-                return;
-            }
-        }
-        if (old_ != nullptr) std::fclose(old_);
-        old_ = nullptr;
+        way_ = Way::unchanged_so_far;
+        return;
     }
     open_replacement();
 }
@@ -158,27 +147,33 @@ void ReplacingFile::open_replacement() {
     std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
-bool ReplacingFile::same_as_old(std::string_view bytes) {
-    if (written_ + bytes.size() > target_look_.size) return false;
-    compared_.resize(bytes.size());
-    return std::fread(compared_.data(), 1, bytes.size(), old_) == bytes.size() && bytes == compared_;
+bool ReplacingFile::old_is_new() {
+    // Most changed outputs change their length, which tells without reading.
+    if (written_ != target_look_.size) return false;
+    old_ = platform::open_file(target_, "rb");
+    if (old_ == nullptr) return false;
+    std::setvbuf(old_, nullptr, _IONBF, 0);
+    // One byte more than compared: the file may have grown since it was looked at.
+    compared_.resize(kept_.size() + 1);
+    return std::fread(compared_.data(), 1, compared_.size(), old_) == kept_.size() && !std::ferror(old_) &&
+           std::string_view(compared_).substr(0, kept_.size()) == kept_ && platform::mark_modified(old_);
 }
 
 void ReplacingFile::diverge() {
-    std::FILE* old = std::exchange(old_, nullptr);
-    bool copied = false;
+    if (old_ != nullptr) {
+        std::fclose(old_);
+        old_ = nullptr;
+    }
     try {
         open_replacement();
-        // The bytes so far are the old file's first ones.
-        copied = copy_bytes(old, file_, written_);
     } catch (...) {
-        std::fclose(old);
         done_ = true;
         throw;
     }
-    // The lock goes with the old file, before a copy in place wants the file to itself.
-    std::fclose(old);
-    if (!copied) {
+    // The bytes so far, as they were handed over: the old file may have changed since.
+    const std::string kept = std::move(kept_);
+    kept_ = std::string();
+    if (!kept.empty() && std::fwrite(kept.data(), 1, kept.size(), file_) != kept.size()) {
         abandon();
         fail();
     }
@@ -235,7 +230,9 @@ void ReplacingFile::fail() const { throw FileError(write_failure_, name_); }
 void ReplacingFile::write(std::string_view bytes) {
     if (done_) fail();
     if (way_ == Way::unchanged_so_far) {
-        if (same_as_old(bytes)) {
+        if (written_ + bytes.size() <= target_look_.size && kept_.size() + bytes.size() <= most_kept_bytes) {
+            // Compared with the old bytes once they are all there.
+            kept_ += bytes;
             written_ += bytes.size();
             return;
         }
@@ -268,7 +265,7 @@ bool ReplacingFile::copy_in_place(std::FILE* from, std::uint64_t size, bool exis
 void ReplacingFile::commit() {
     if (done_) fail();
     if (way_ == Way::unchanged_so_far) {
-        if (written_ == target_look_.size && platform::mark_modified(old_)) {
+        if (old_is_new()) {
             abandon();
             return;
         }

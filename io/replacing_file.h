@@ -47,10 +47,10 @@ ReplacingFileCalls& replacing_file_calls();
 // - An output that does not exist yet is written, where the system can, to a new file in
 //   its folder that has no name at all, and commit() gives it the output's name: a killed
 //   program leaves nothing.
-// - An existing output whose new bytes turn out to be the ones it holds already is left as
-//   it is, only marked as written now (its modification time), where the system allows:
-//   so re-converting a tree rewrites only the outputs that change. The old bytes are read
-//   alongside holding the file's shared lock, so no copy in place changes them meanwhile.
+// - An existing output of at most 1 MiB whose new bytes turn out to be the ones it holds
+//   already is left as it is, only marked as written now (its modification time), where
+//   the system allows: so re-converting a tree rewrites only the outputs that change. The
+//   new bytes wait in memory until the end, and one that differs is written from them.
 // - A symbolic link is followed: the file it leads to is replaced and the link stays (a
 //   link that leads nowhere gives the file it would create).
 // - A file this user may not write (by its permission bits, also for root) is refused
@@ -92,8 +92,9 @@ private:
     // Opens the new file (or the unnamed one, or the file for in place) for the target;
     // FileError open_failure when none can be.
     void open_replacement();
-    // Way::unchanged_so_far: whether the next bytes of the old file are `bytes`.
-    bool same_as_old(std::string_view bytes);
+    // Way::unchanged_so_far at the end: whether the old file holds the new bytes, marked
+    // as written now if so.
+    bool old_is_new();
     // Way::unchanged_so_far no longer: the replacement is opened and takes the bytes so far.
     void diverge();
     void open_unnamed();
@@ -113,8 +114,12 @@ private:
     FileFailure open_failure_;
     FileFailure write_failure_;
     platform::FileLook target_look_;
-    std::FILE* old_ = nullptr;  // Way::unchanged_so_far: the old file, read as far as written_
-    std::string compared_;      // what was read of it last
+    // Way::unchanged_so_far: the bytes handed over so far (at most most_kept_bytes); at the
+    // end, the old file and what was read of it.
+    static constexpr std::size_t most_kept_bytes = std::size_t{1} << 20;
+    std::FILE* old_ = nullptr;
+    std::string kept_;
+    std::string compared_;
     std::string target_;  // the real file, every symbolic link followed
     Way way_ = Way::direct;
     std::FILE* file_ = nullptr;  // where write() puts the bytes

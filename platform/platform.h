@@ -174,10 +174,6 @@ bool take_mode_and_owner(std::FILE* file, const FileLook& like);
 // Where the file system cannot set room aside, nothing happens and the answer is true.
 bool reserve_space(std::FILE* file, std::size_t size);
 
-// Waits until no open file holds the file's lock alone (lock_exclusively), and shares the
-// lock with other readers until this one is closed. False when the file cannot be locked.
-bool lock_shared(std::FILE* file);
-
 // Sets the file's modification time to now, as writing it would; false where the system
 // does not let this open file do so. A file opened only for reading may be marked where
 // `reading_files_may_be_marked` holds (not on Windows).

@@ -234,20 +234,12 @@ bool reserve_space(std::FILE* file, std::size_t size) {
 #endif
 }
 
-namespace {
-
-bool lock(std::FILE* file, int how) {
+bool lock_exclusively(std::FILE* file) {
     for (;;) {
-        if (flock(fileno(file), how) == 0) return true;
+        if (flock(fileno(file), LOCK_EX) == 0) return true;
         if (errno != EINTR) return false;
     }
 }
-
-}  // namespace
-
-bool lock_shared(std::FILE* file) { return lock(file, LOCK_SH); }
-
-bool lock_exclusively(std::FILE* file) { return lock(file, LOCK_EX); }
 
 bool mark_modified(std::FILE* file) { return futimens(fileno(file), nullptr) == 0; }
 

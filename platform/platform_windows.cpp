@@ -230,13 +230,6 @@ bool reserve_space(std::FILE* file, std::size_t size) {
     return true;
 }
 
-bool lock_shared(std::FILE* file) {
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    OVERLAPPED from_start{};
-    return LockFileEx(handle, 0, 0, MAXDWORD, MAXDWORD, &from_start) != 0;
-}
-
 bool mark_modified(std::FILE* file) {
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
     if (handle == INVALID_HANDLE_VALUE) return false;

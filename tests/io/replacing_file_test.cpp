@@ -267,6 +267,12 @@ TEST(ReplacingFile, AnOutputOfTheSameBytesStaysAndAnyOtherIsWrittenWhole) {
         EXPECT_EQ(read_bytes(out), other) << other.size();
         write_bytes(out, old_bytes);
     }
+    // Past the bytes it keeps to compare, the same output is written again, whole.
+    std::string big;
+    while (big.size() < (std::size_t{5} << 20)) big += old_bytes;
+    write_bytes(out, big);
+    write_output_in_blocks(out, big);
+    EXPECT_EQ(read_bytes(out), big);
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"out.ssl"});
 }
 
