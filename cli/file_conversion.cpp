@@ -9,12 +9,12 @@
 #include <system_error>
 #include <utility>
 
+#include "core/text_ops.h"
 #include "io/byte_stream.h"
 #include "io/file_error.h"
 #include "io/output_guards.h"
-#include "platform/platform.h"
-#include "core/text_ops.h"
 #include "io/streamed_run.h"
+#include "platform/platform.h"
 
 namespace zanverc {
 
