@@ -63,7 +63,7 @@ ByteWriter::ByteWriter(ByteWriter&& other) noexcept
     : stream_(std::exchange(other.stream_, nullptr)),
       name_(std::move(other.name_)),
       owned_(std::exchange(other.owned_, false)),
-      look_(std::move(other.look_)),
+      look_(other.look_),
       file_(std::move(other.file_)) {}
 
 ByteWriter::~ByteWriter() = default;
