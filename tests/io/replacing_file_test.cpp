@@ -240,8 +240,12 @@ TEST(ReplacingFile, AnOutputOfTheSameBytesStaysAndAnyOtherIsWrittenWhole) {
     for (std::size_t i = 0; i < old_bytes.size(); i += 97) old_bytes[i] = static_cast<char>('a' + i % 26);
     write_bytes(out, old_bytes);
     const auto identity = platform::regular_file_identity(out);
-    const auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    fs::last_write_time(out, an_hour_ago);
+    // An hour ago, as the file system keeps it.
+    const auto set_an_hour_ago = [&] {
+        fs::last_write_time(out, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        return fs::last_write_time(out);
+    };
+    auto an_hour_ago = set_an_hour_ago();
     // The same bytes: the file stays, marked as written now where the system allows.
     write_output_in_blocks(out, old_bytes);
     EXPECT_EQ(read_bytes(out), old_bytes);
@@ -250,7 +254,7 @@ TEST(ReplacingFile, AnOutputOfTheSameBytesStaysAndAnyOtherIsWrittenWhole) {
     }
     EXPECT_GT(fs::last_write_time(out), an_hour_ago);
     // A run that fails with the bytes so far the same leaves the file as it was.
-    fs::last_write_time(out, an_hour_ago);
+    an_hour_ago = set_an_hour_ago();
     {
         ReplacingFile file(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
         file.write(std::string_view(old_bytes).substr(0, 200000));
