@@ -152,30 +152,38 @@ int wait_for(pid_t child) {
 
 // Killed while its source still comes in (a pipe that the test feeds, so the run is part
 // way for sure): the old output is there as it was, and at most the file beside it that
-// says what it is.
+// says what it is; with no old output, nothing is under the output's name.
 TEST(OutputSafety, AKillPartWayLeavesTheOldOutputAndAtMostANamedTemporaryFile) {
-    Sandbox box;
-    box.write("out.ssl", "old output\r\n");
-    ASSERT_EQ(mkfifo(box.at("feed.ipp").c_str(), 0600), 0);
-    const pid_t child = start(box, {"--ipp", "-o", "out.ssl", "feed.ipp"});
-    std::FILE* feed = std::fopen(box.at("feed.ipp").c_str(), "wb");
-    ASSERT_NE(feed, nullptr);
-    const std::string part = ipp_source_of(2 << 20, "a line of text");  // several output blocks
-    ASSERT_EQ(std::fwrite(part.data(), 1, part.size(), feed), part.size());
-    std::fflush(feed);
-    // The blocks went out: something beside the output holds them.
-    bool temporary_seen = false;
-    for (int i = 0; i < 500 && !temporary_seen; ++i) {
-        for (const std::string& name : box.work_files()) temporary_seen = temporary_seen || is_temporary(name);
-        if (!temporary_seen) usleep(10000);
+    for (const bool had_output : {true, false}) {
+        SCOPED_TRACE(had_output ? "over an old output" : "a first conversion");
+        Sandbox box;
+        if (had_output) box.write("out.ssl", "old output\r\n");
+        ASSERT_EQ(mkfifo(box.at("feed.ipp").c_str(), 0600), 0);
+        const pid_t child = start(box, {"--ipp", "-o", "out.ssl", "feed.ipp"});
+        std::FILE* feed = std::fopen(box.at("feed.ipp").c_str(), "wb");
+        ASSERT_NE(feed, nullptr);
+        const std::string part = ipp_source_of(2 << 20, "a line of text");  // several output blocks
+        ASSERT_EQ(std::fwrite(part.data(), 1, part.size(), feed), part.size());
+        std::fflush(feed);
+        // The blocks went out: something beside the output holds them. A first output
+        // may wait in a file of no name, which no listing shows, so then the run gets a while.
+        bool temporary_seen = false;
+        for (int i = 0; i < (had_output ? 500 : 30) && !temporary_seen; ++i) {
+            for (const std::string& name : box.work_files()) temporary_seen = temporary_seen || is_temporary(name);
+            if (!temporary_seen) usleep(10000);
+        }
+        kill(child, SIGKILL);
+        EXPECT_EQ(wait_for(child), 128 + SIGKILL);
+        std::fclose(feed);
+        if (had_output) {
+            EXPECT_TRUE(temporary_seen);
+            EXPECT_EQ(box.read("out.ssl"), "old output\r\n");
+        } else {
+            EXPECT_FALSE(box.exists("out.ssl"));
+        }
+        for (const std::string& name : box.work_files())
+            EXPECT_TRUE(name == "out.ssl" || name == "feed.ipp" || is_temporary(name)) << name;
     }
-    kill(child, SIGKILL);
-    EXPECT_EQ(wait_for(child), 128 + SIGKILL);
-    std::fclose(feed);
-    EXPECT_TRUE(temporary_seen);
-    EXPECT_EQ(box.read("out.ssl"), "old output\r\n");
-    for (const std::string& name : box.work_files())
-        EXPECT_TRUE(name == "out.ssl" || name == "feed.ipp" || is_temporary(name)) << name;
 }
 
 // Two runs writing one output at once leave one of their two outputs, whole: through the
