@@ -194,14 +194,6 @@ RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const 
     return counts;
 }
 
-// The same with scratch of its own.
-template <class Pass, SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
-RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const ReplacementList& list, Host& host,
-                    bool expand_tabs) {
-    ReplacementList::Scratch scratch(list);
-    return run_frame<Pass>(source, sink, header, list, scratch, host, expand_tabs);
-}
-
 // The frame for the dialect.
 template <SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
 RunCounts convert_lines(Dialect dialect, Source& source, Sink& sink, const TextBuffer& header,

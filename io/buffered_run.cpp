@@ -25,7 +25,8 @@ void run(Conversion& conversion, const RunPaths& paths, RunHost& host, bool expa
     TextBufferSource lines(source);
     TextBufferSink sink(conversion.end_main);
     try {
-        run_frame<Pass>(lines, sink, conversion.PredText, conversion.Spisok_main, host, expand_tabs);
+        ReplacementList::Scratch scratch(conversion.Spisok_main);
+        run_frame<Pass>(lines, sink, conversion.PredText, conversion.Spisok_main, scratch, host, expand_tabs);
     } catch (const LineGrowsTooLong& error) {
         throw FileError(FileFailure::line_grows, paths.source_path, error.source_line());
     } catch (const std::bad_alloc&) {

@@ -12,11 +12,6 @@ void refuse_same(const std::optional<platform::FileIdentity>& source,
 
 }  // namespace
 
-void refuse_output_as_list(const std::string& list_path, const ByteWriter& output) {
-    if (list_path.empty()) return;
-    refuse_output_as_list(platform::regular_file_identity(list_path), output);
-}
-
 void refuse_output_as_list(const std::optional<platform::FileIdentity>& list_file, const ByteWriter& output) {
     if (list_file) refuse_same(list_file, output.identity(), output.name(), FileFailure::output_is_list);
 }

@@ -15,7 +15,6 @@ void refuse_output_as_source(const ByteReader& source, const std::string& output
 // "OUTPUT is the list in use; nothing written." when the output is the replacement list
 // file the run applies (`list_path`, empty for none), under whatever name: checked before
 // the output is opened, so the list stays whole.
-void refuse_output_as_list(const std::string& list_path, const ByteWriter& output);
 void refuse_output_as_list(const std::string& list_path, const std::string& output_name);
 // The same for a list file looked at once for many outputs (none: no list file).
 void refuse_output_as_list(const std::optional<platform::FileIdentity>& list_file, const ByteWriter& output);

@@ -150,20 +150,18 @@ void ReplacingFile::open_replacement() {
 bool ReplacingFile::old_is_new() {
     // Most changed outputs change their length, which tells without reading.
     if (written_ != target_look_.size) return false;
-    old_ = platform::open_file(target_, "rb");
-    if (old_ == nullptr) return false;
-    std::setvbuf(old_, nullptr, _IONBF, 0);
+    std::FILE* old = platform::open_file(target_, "rb");
+    if (old == nullptr) return false;
+    std::setvbuf(old, nullptr, _IONBF, 0);
     // One byte more than compared: the file may have grown since it was looked at.
-    compared_.resize(kept_.size() + 1);
-    return std::fread(compared_.data(), 1, compared_.size(), old_) == kept_.size() && !std::ferror(old_) &&
-           std::string_view(compared_).substr(0, kept_.size()) == kept_ && platform::mark_modified(old_);
+    std::string old_bytes(kept_.size() + 1, '\0');
+    const bool same = std::fread(old_bytes.data(), 1, old_bytes.size(), old) == kept_.size() && !std::ferror(old) &&
+                      std::string_view(old_bytes).substr(0, kept_.size()) == kept_ && platform::mark_modified(old);
+    std::fclose(old);
+    return same;
 }
 
 void ReplacingFile::diverge() {
-    if (old_ != nullptr) {
-        std::fclose(old_);
-        old_ = nullptr;
-    }
     try {
         open_replacement();
     } catch (...) {
@@ -327,10 +325,6 @@ bool ReplacingFile::rename_into_place() {
 
 void ReplacingFile::abandon() noexcept {
     done_ = true;
-    if (old_ != nullptr) {
-        std::fclose(old_);
-        old_ = nullptr;
-    }
     if (file_ != nullptr) {
         std::fclose(file_);
         file_ = nullptr;

@@ -114,12 +114,9 @@ private:
     FileFailure open_failure_;
     FileFailure write_failure_;
     platform::FileLook target_look_;
-    // Way::unchanged_so_far: the bytes handed over so far (at most most_kept_bytes); at the
-    // end, the old file and what was read of it.
+    // Way::unchanged_so_far: the bytes handed over so far (at most most_kept_bytes).
     static constexpr std::size_t most_kept_bytes = std::size_t{1} << 20;
-    std::FILE* old_ = nullptr;
     std::string kept_;
-    std::string compared_;
     std::string target_;  // the real file, every symbolic link followed
     Way way_ = Way::direct;
     std::FILE* file_ = nullptr;  // where write() puts the bytes

@@ -299,8 +299,8 @@ TEST(RunFrame, TheListInUseIsRefusedAsOutputUnderAnyName) {
             EXPECT_EQ(std::string(error.what()), name + " is the list in use; nothing written.");
         }
         ByteWriter writer = ByteWriter::create(name);
-        EXPECT_THROW(refuse_output_as_list(list, writer), FileError);
-        refuse_output_as_list("", writer);
+        EXPECT_THROW(refuse_output_as_list(platform::regular_file_identity(list), writer), FileError);
+        refuse_output_as_list(std::nullopt, writer);
     }
     EXPECT_EQ(test::read_bytes(list), "a\tb\r\n");
     // Another file is written as ever.
