@@ -168,8 +168,13 @@ void Tzanver_main::contactClick() { view_.open_link(contact_link()); }
 
 bool Tzanver_main::FormCloseQuery() {
     if (!running_) return true;
-    // The run goes on to its end and writes its output; the window closes after it.
+    // The run goes on to its end and writes its output; the window closes after it. The
+    // status says so, or the user, seeing nothing happen, would click again.
     close_pending_ = true;
+    if (state_.vis != closing_text) {
+        state_.vis = closing_text;
+        view_.show_parts(static_cast<MainParts>(MainPart::busy));
+    }
     return false;
 }
 

@@ -21,6 +21,9 @@ namespace zanver::window {
 
 // Shown in `vis` while a conversion runs.
 inline constexpr const char* busy_text = "...я не висю, я медленно думаю...";
+// Shown in `vis` instead once the user has asked to close during a run: the close is
+// taken, and the window goes as soon as the output is written.
+inline constexpr const char* closing_text = "...дописываю файл, потом закроюсь...";
 // The file picker's title.
 inline constexpr const char* picker_title = "Выбор файла";
 // The file picker's three filters.
@@ -33,7 +36,7 @@ struct MainState {
     std::string ssl_path;     // output file to write
     bool otladka = false;     // debug switch
     bool busy = false;        // a run is going on: the action buttons and the picker are disabled
-    std::string vis;          // status label: the busy text during a run, empty otherwise
+    std::string vis;          // status label: the busy (or closing) text during a run, empty otherwise
     std::size_t gauge_position = 0;
     std::size_t gauge_maximum = 100;
     bool contact_hovered = false;  // contact label green, bold, underlined; otherwise purple, bold
@@ -86,7 +89,8 @@ public:
     void contact_hover(bool over);
     void contactClick();
     // The user asks to close the window: true when it may close now. During a run it waits
-    // for the run to end, and the window closes after it (MainView::close_window).
+    // for the run to end, and the window closes after it (MainView::close_window); the
+    // status shows the closing text meanwhile.
     bool FormCloseQuery();
 
     // RunHost: what a conversion shows in the window.

@@ -1,10 +1,11 @@
 // A conversion run as the window shows it: busy state, gauge, debug switch, closing.
-#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <functional>
 #include <stdexcept>
 
+#include "window/main_window.h"
 #include "window_fixture.h"
 
 namespace zanver::ui::testing {
@@ -76,17 +77,26 @@ TEST_F(RunInWindow, ClosingDuringARunLetsItFinishAndClosesAfterwards) {
     bool still_open_after_close = false;
     int rounds_after_close = 0;
     bool closed = false;
+    auto* status = part<QLabel>(*window, "vis");
+    QString before_close;
+    QStringList after_close;
     window->setEventsHook([&] {
         if (closed) {
             ++rounds_after_close;
+            after_close << status->text();
             return;
         }
         closed = true;
+        before_close = status->text();
         window->close();
         still_open_after_close = window->isVisible();
     });
     click(*window, "ipp_bis_conv");
     EXPECT_TRUE(still_open_after_close);
+    // The status shows that the close was taken, for the rest of the run.
+    EXPECT_EQ(before_close, QString::fromUtf8(window::busy_text));
+    ASSERT_FALSE(after_close.isEmpty());
+    for (const QString& text : after_close) EXPECT_EQ(text, QString::fromUtf8(window::closing_text));
     EXPECT_GT(rounds_after_close, 0) << "the run went on";
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(read_bytes(work_file(QStringLiteral("b.ipp.ssl"))).startsWith("#include"));

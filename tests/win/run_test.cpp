@@ -84,16 +84,25 @@ TEST_F(RunTest, BusyWhileRunningWithMessagesProcessedAndIdleAfter) {
 
 TEST_F(RunTest, ClosingDuringARunWaitsForItsOutput) {
     int rounds = 0;
+    std::string before_close;
+    std::string after_close;
     window->set_events_hook([&] {
-        if (++rounds == 3) PostMessageW(window->hwnd(), WM_CLOSE, 0, 0);
-        // Still there, and still running, after the close was handled.
+        if (++rounds == 3) {
+            before_close = text_of(item(vis));
+            PostMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+        }
+        // Still there, and still running, after the close was handled; the status tells
+        // that the close is taken.
         if (rounds == 10) {
             EXPECT_TRUE(IsWindow(window->hwnd()));
+            after_close = text_of(item(vis));
         }
     });
     HWND main = window->hwnd();
     click(item(ipp_bis_conv));
     EXPECT_GT(rounds, 10);
+    EXPECT_EQ(before_close, window::busy_text);
+    EXPECT_EQ(after_close, window::closing_text);
     EXPECT_FALSE(IsWindow(main));  // closed once the run had ended
     EXPECT_EQ(take_quit(), 0);
     EXPECT_EQ(test::read_bytes(work.path() / "long.ipp.ssl"), engine_output());

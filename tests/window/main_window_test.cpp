@@ -319,16 +319,26 @@ TEST_F(MainWindow, ClosingDuringARunWaitsForItsEndAndTheOutput) {
     window.source_pathChange(source_file());
     window.ssl_pathChange(output);
     std::vector<bool> answers;
+    std::vector<std::string> shown;  // the status after each round of events
     view.on_events = [&] {
         if (answers.empty()) {
+            EXPECT_EQ(window.state().vis, busy_text);
+            view.drawn = 0;
             answers.push_back(window.FormCloseQuery());
+            // The close is taken, and the status says so.
+            EXPECT_TRUE(has(view.drawn, MainPart::busy));
             window.ipp_bis_convClick();  // the buttons are off: no second run
             window.red_spisok_ippClick();
+            answers.push_back(window.FormCloseQuery());  // asked again: still waits
         }
+        shown.push_back(window.state().vis);
         EXPECT_EQ(view.closes, 0);
     };
     window.ipp_bis_convClick();
-    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& text : shown) EXPECT_EQ(text, closing_text);
+    EXPECT_EQ(window.state().vis, "");
     EXPECT_EQ(view.closes, 1);
     EXPECT_TRUE(view.editors.empty());
     EXPECT_TRUE(std::filesystem::exists(test::utf8_path(output)));
