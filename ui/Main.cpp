@@ -1,5 +1,6 @@
 #include "ui/Main.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -8,6 +9,7 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -186,7 +188,13 @@ void Tzanver_main::process_events() {
     if (events_hook_) events_hook_();
 }
 
-void Tzanver_main::open_link(const std::string& link) { QDesktopServices::openUrl(QUrl(QString::fromUtf8(link))); }
+bool Tzanver_main::open_link(const std::string& link) {
+    return QDesktopServices::openUrl(QUrl(QString::fromUtf8(link)));
+}
+
+void Tzanver_main::copy_text(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+}
 
 void Tzanver_main::quit(int exit_status) { emit quitRequested(exit_status); }
 

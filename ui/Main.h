@@ -68,7 +68,8 @@ private:
     std::optional<std::string> pick_file(const window::FileRequest& request) override;
     void open_editor(Dialect dialect, const std::string& program_folder) override;
     void process_events() override;
-    void open_link(const std::string& link) override;
+    bool open_link(const std::string& link) override;
+    void copy_text(const std::string& text) override;
     void quit(int exit_status) override;
     void close_window() override;
 

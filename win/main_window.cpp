@@ -31,6 +31,7 @@ constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 
 constexpr UINT activate_message = WM_APP + 1;   // FormActivate, once the window is up
 constexpr UINT field_left_message = WM_APP + 2;  // a path field lost the focus: to where?
+constexpr UINT_PTR link_timer = 1;               // looks at the program a link started
 
 constexpr COLORREF contact_purple = RGB(0x80, 0x00, 0x80);
 constexpr COLORREF contact_green = RGB(0x00, 0x80, 0x00);
@@ -104,6 +105,7 @@ MainWindow::MainWindow() : behaviour_(*this) {
 }
 
 MainWindow::~MainWindow() {
+    stop_watching_link();
     if (window_) DestroyWindow(window_);
     delete_fonts();
 }
@@ -290,7 +292,39 @@ void MainWindow::process_events() {
     if (events_hook_) events_hook_();
 }
 
-void MainWindow::open_link(const std::string& link) { ShellLink::open(window_, wide_from_utf8(link)); }
+bool MainWindow::open_link(const std::string& link) {
+    stop_watching_link();
+    HANDLE started = nullptr;
+    if (!ShellLink::open(window_, wide_from_utf8(link), &started)) return false;
+    // The shell may hand the link to a program that finds no mail program and ends (as
+    // wine's browser does): it is watched for a few seconds, and its giving up is told then.
+    if (started) {
+        link_program_ = started;
+        link_checks_ = 0;
+        SetTimer(window_, link_timer, 100, nullptr);
+    }
+    return true;
+}
+
+void MainWindow::watch_link() {
+    if (!link_program_) return;
+    if (ShellLink::gave_up(link_program_)) {
+        stop_watching_link();
+        behaviour_.contact_unopened();
+        return;
+    }
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(link_program_, &code) && code == STILL_ACTIVE;
+    if (!running || ++link_checks_ >= 50) stop_watching_link();
+}
+
+void MainWindow::stop_watching_link() {
+    KillTimer(window_, link_timer);
+    if (link_program_) CloseHandle(link_program_);
+    link_program_ = nullptr;
+}
+
+void MainWindow::copy_text(const std::string& text) { ShellLink::copy_text(window_, wide_from_utf8(text)); }
 
 void MainWindow::quit(int exit_status) {
     exit_status_ = exit_status;
@@ -429,6 +463,12 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_SIZE:
         if (wparam == SIZE_RESTORED) maybe_activate();
+        break;
+    case WM_TIMER:
+        if (wparam == link_timer) {
+            watch_link();
+            return 0;
+        }
         break;
     case WM_DPICHANGED: {
         lay_out(HIWORD(wparam));

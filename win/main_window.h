@@ -38,7 +38,8 @@ public:
     std::optional<std::string> pick_file(const window::FileRequest& request) override;
     void open_editor(Dialect dialect, const std::string& program_folder) override;
     void process_events() override;
-    void open_link(const std::string& link) override;
+    bool open_link(const std::string& link) override;
+    void copy_text(const std::string& text) override;
     void quit(int exit_status) override;
     void close_window() override;
     void show_error(const std::string& message) override;
@@ -55,6 +56,8 @@ private:
     void maybe_activate();
     void set_actions_enabled(bool enabled);
     void set_text(int id, const std::string& text);
+    void watch_link();
+    void stop_watching_link();
 
     window::Tzanver_main behaviour_;
     HWND gauge_ = nullptr;               // Gauge1, told of every line of a run
@@ -66,6 +69,8 @@ private:
     bool activated_ = false;             // FormActivate has been posted
     bool drawing_ = false;               // texts set by drawing are no edits
     HWND focus_before_run_ = nullptr;    // the action button that had the focus when a run began
+    HANDLE link_program_ = nullptr;      // what the shell started for the contact link, watched
+    int link_checks_ = 0;
     std::optional<int> exit_status_;
     std::function<void()> events_hook_;
 };

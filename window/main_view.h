@@ -51,8 +51,11 @@ public:
     virtual void open_editor(Dialect dialect, const std::string& program_folder) = 0;
     // Processes pending window events (a run calls it between lines).
     virtual void process_events() = 0;
-    // Asks the system shell to open the link ("open", no parameters, no folder, hidden).
-    virtual void open_link(const std::string& link) = 0;
+    // Asks the system shell to open the link ("open", no parameters, no folder, hidden);
+    // false when it could not (no program takes such links).
+    virtual bool open_link(const std::string& link) = 0;
+    // Puts the text (UTF-8) on the system clipboard.
+    virtual void copy_text(const std::string& text) = 0;
     // A batch run is done: the program ends with `exit_status` once the handler returns.
     virtual void quit(int exit_status) = 0;
     // A close that waited for a run to end goes ahead now.

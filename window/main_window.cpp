@@ -162,7 +162,15 @@ void Tzanver_main::contact_hover(bool over) {
     view_.show_parts(static_cast<MainParts>(MainPart::contact));
 }
 
-void Tzanver_main::contactClick() { view_.open_link(contact_link()); }
+void Tzanver_main::contactClick() {
+    if (!view_.open_link(contact_link())) contact_unopened();
+}
+
+void Tzanver_main::contact_unopened() {
+    // No mail program took the link: the user gets the address to write to by hand.
+    view_.copy_text(contact_address());
+    view_.show_message(contact_unopened_message());
+}
 
 // --- closing ---
 

@@ -87,7 +87,11 @@ public:
     void otladkaClick(bool checked) { state_.otladka = checked; }
     // The cursor is over the contact label's text (`over`) or over any other part of the window.
     void contact_hover(bool over);
+    // Opens a new mail to the contact address; when the system cannot, a plain box shows
+    // the address, which is put on the clipboard too.
     void contactClick();
+    // The program the system started for the link gave up on it (told by the view later).
+    void contact_unopened();
     // The user asks to close the window: true when it may close now. During a run it waits
     // for the run to end, and the window closes after it (MainView::close_window); the
     // status shows the closing text meanwhile.

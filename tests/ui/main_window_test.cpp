@@ -1,15 +1,18 @@
 // The main window in interactive use: its look and every event it answers.
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 #include "ui/Izmenit.h"
 #include "ui/file_dialog.h"
+#include "window/contact.h"
 #include "window_fixture.h"
 
 namespace zanver::ui::testing {
@@ -290,6 +293,30 @@ TEST_F(MainWindow, ContactLabelLightsUpUnderTheCursorAndMailsOnClick) {
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened[0].scheme(), QStringLiteral("mailto"));
     EXPECT_FALSE(catcher.opened[0].path().isEmpty());
+}
+
+// Without a program for mail links (the offscreen platform has none, as many desktops),
+// the click shows the address in a plain box and puts it on the clipboard.
+TEST_F(MainWindow, ContactLinkNoProgramOpensShowsTheAddressAndPutsItOnTheClipboard) {
+    auto window = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* contact = part<QLabel>(*window, "contact");
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(contact, Qt::LeftButton, {}, contact->rect().center());
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, MessageBox::Kind::plain);
+    EXPECT_EQ(shown[0].text, QString::fromUtf8(window::contact_unopened_message()));
+    EXPECT_TRUE(shown[0].text.contains(QString::fromUtf8(window::contact_address())));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(window::contact_address()));
+
+    // With a program for them, no box.
+    LinkCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+    QTest::mouseClick(contact, Qt::LeftButton, {}, contact->rect().center());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    EXPECT_EQ(catcher.opened.size(), 1);
+    EXPECT_TRUE(boxes().empty());
 }
 
 // The label lights up over the author's name only, not over the empty rest of its place.

@@ -1,9 +1,9 @@
 // The main window's looks and its conversions from the buttons, on the real controls.
-#include "tests/win/win_fixture.h"
-
 #include <shlobj.h>
 
+#include "tests/win/win_fixture.h"
 #include "win/gauge.h"
+#include "window/contact.h"
 
 namespace zanver::win::testing {
 namespace {
@@ -223,6 +223,44 @@ TEST_F(WinTest, ContactLabelClickOpensTheMailtoLink) {
     open();
     click(item(contact));
     EXPECT_EQ(ShellLink::take_recorded(), std::vector<std::wstring>{L"mailto:zanver@example.org"});
+    EXPECT_TRUE(boxes().empty());
+}
+
+std::wstring clipboard_text() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return L"<no clipboard>";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+TEST_F(WinTest, ContactLinkNoProgramOpensShowsTheAddressInAPlainBoxAndOnTheClipboard) {
+    open();
+    ShellLink::set_recorded_answer(false);
+    click(item(contact));
+    EXPECT_EQ(ShellLink::take_recorded(), std::vector<std::wstring>{L"mailto:zanver@example.org"});
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, MessageBoxes::Kind::plain);
+    EXPECT_EQ(shown[0].text, wide_from_utf8(window::contact_unopened_message()));
+    EXPECT_NE(shown[0].text.find(L"zanver@example.org"), std::wstring::npos);
+    EXPECT_EQ(clipboard_text(), L"zanver@example.org");
+}
+
+// The shell itself, not its recording: a link no program takes is told as not opened.
+TEST_F(WinTest, TheShellTellsALinkNoProgramTakes) {
+    open();
+    ShellLink::stop_recording();
+    HANDLE started = nullptr;
+    EXPECT_FALSE(ShellLink::open(window->hwnd(), L"zanver-no-such-scheme:x", &started));
+    EXPECT_EQ(started, nullptr);
+    EXPECT_FALSE(ShellLink::gave_up(nullptr));
+    ShellLink::start_recording();
 }
 
 }  // namespace

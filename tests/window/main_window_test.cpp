@@ -311,6 +311,20 @@ TEST_F(MainWindow, ContactLabelTurnsGreenOverItsTextAndPurpleElsewhereAndMails) 
 
     window.contactClick();
     EXPECT_EQ(view.links, std::vector<std::string>{std::string("mailto:") + contact_address()});
+    EXPECT_TRUE(view.boxes.messages.empty());
+    EXPECT_TRUE(view.copied.empty());
+}
+
+TEST_F(MainWindow, ContactLinkNoProgramOpensShowsTheAddressAndPutsItOnTheClipboard) {
+    Tzanver_main& window = open();
+    view.links_open = false;
+    window.contactClick();
+    EXPECT_EQ(view.links, std::vector<std::string>{contact_link()});
+    EXPECT_EQ(view.copied, std::vector<std::string>{contact_address()});
+    ASSERT_EQ(view.boxes.messages.size(), 1u);
+    EXPECT_EQ(view.boxes.messages[0], contact_unopened_message());
+    EXPECT_NE(view.boxes.messages[0].find(contact_address()), std::string::npos);
+    EXPECT_TRUE(view.boxes.errors.empty());
 }
 
 TEST_F(MainWindow, ClosingDuringARunWaitsForItsEndAndTheOutput) {

@@ -33,7 +33,11 @@ public:
         ++event_rounds;
         if (on_events) on_events();
     }
-    void open_link(const std::string& link) override { links.push_back(link); }
+    bool open_link(const std::string& link) override {
+        links.push_back(link);
+        return links_open;
+    }
+    void copy_text(const std::string& text) override { copied.push_back(text); }
     void quit(int exit_status) override { quits.push_back(exit_status); }
     void close_window() override { ++closes; }
 
@@ -49,6 +53,8 @@ public:
     int event_rounds = 0;
     std::function<void()> on_events;  // runs whenever pending events are processed
     std::vector<std::string> links;
+    bool links_open = true;           // whether the system opens a link
+    std::vector<std::string> copied;  // texts put on the clipboard
     std::vector<int> quits;
     int closes = 0;
 };
