@@ -396,6 +396,8 @@ LRESULT ListEditorWindow::notify(const NMHDR& header) {
         }
         return 0;
     }
+    case NM_CUSTOMDRAW:
+        return custom_draw(reinterpret_cast<NMLVCUSTOMDRAW&>(const_cast<NMHDR&>(header)));
     case NM_CLICK:
     case NM_DBLCLK: {
         const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);
@@ -407,6 +409,29 @@ LRESULT ListEditorWindow::notify(const NMHDR& header) {
     }
     default:
         return 0;
+    }
+}
+
+// The selected row in the system's highlight colours, with or without the focus: the
+// ListView would draw it a pale grey while a button or a field has the focus, easy to take
+// for any other row, and "Удалить" acts on it.
+LRESULT ListEditorWindow::custom_draw(NMLVCUSTOMDRAW& draw) {
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: {
+        const int row = static_cast<int>(draw.nmcd.dwItemSpec) + 1;
+        if (row == behaviour_.selected_row() && row >= 1 && row < behaviour_.row_count()) {
+            // Drawn as a plain row in the highlight colours, so no pale selection covers them.
+            draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED | CDIS_FOCUS);
+            draw.clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+            draw.clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
+            return CDRF_NEWFONT;
+        }
+        return CDRF_DODEFAULT;
+    }
+    default:
+        return CDRF_DODEFAULT;
     }
 }
 

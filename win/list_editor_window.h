@@ -44,6 +44,7 @@ private:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
     void command(int id, int code, HWND from);
     LRESULT notify(const NMHDR& header);
+    LRESULT custom_draw(NMLVCUSTOMDRAW& draw);
     void lay_out(UINT dpi);
     void set_field(int id, const std::string& bytes);
     void show_selection();

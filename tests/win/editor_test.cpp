@@ -158,6 +158,67 @@ TEST_F(EditorTest, ChangeReplaceAndDeleteActOnTheSelectedRow) {
     });
 }
 
+// The colour the table shows in the middle of row `row`'s second column, away from its
+// text, as it paints itself.
+COLORREF row_colour(HWND list, int row) {
+    RECT client{};
+    GetClientRect(list, &client);
+    RECT place{};
+    ListView_GetSubItemRect(list, row - 1, 1, LVIR_BOUNDS, &place);
+    HDC screen = GetDC(list);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(memory, picture);
+    SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
+    const COLORREF colour = GetPixel(memory, place.right - 6, (place.top + place.bottom) / 2);
+    SelectObject(memory, old);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(list, screen);
+    return colour;
+}
+
+// The selected row stands out in the highlight colour also while a button or a field has
+// the focus, as after each of the editor's actions; the other rows stay on the window colour.
+TEST_F(EditorTest, TheSelectedRowShowsInTheHighlightColourWithOrWithoutTheFocus) {
+    test::write_bytes(program.path() / "ippmain.txt", "one\t\t\t\t\t1\r\ntwo\t\t\t\t\t2\r\nthree\t\t\t\t\t3\r\n");
+    edit([&](ListEditorWindow& editor) {
+        HWND list = editor.control(Spisok);
+        const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+        const COLORREF plain = GetSysColor(COLOR_WINDOW);
+        ASSERT_NE(highlight, plain);
+        const auto expect_only_selected = [&](const char* after) {
+            const int selected = editor.behaviour().selected_row();
+            EXPECT_NE(GetFocus(), list) << after;
+            for (int row = 1; row < editor.behaviour().row_count(); ++row)
+                EXPECT_EQ(row_colour(list, row), row == selected ? highlight : plain) << after << ", row " << row;
+        };
+        expect_only_selected("opening");  // the focus starts in ipp_vv
+        click_row(list, 2);
+        EXPECT_EQ(GetFocus(), list);
+        EXPECT_EQ(row_colour(list, 2), highlight);
+        EXPECT_EQ(row_colour(list, 1), plain);
+
+        click_row(list, 2, true);  // the entry into the fields, the focus to ipp_vv
+        expect_only_selected("double click");
+        type(editor.control(bis_vv), L"22");
+        SetFocus(editor.control(Zamenit));
+        click(editor.control(Zamenit));
+        expect_only_selected("Заменить");
+        add(editor, L"four", L"4");
+        SetFocus(editor.control(Dobavit));
+        ListView_EnsureVisible(list, 0, FALSE);  // the new row went to the top: back to the first
+        drain_messages();
+        expect_only_selected("Добавить");
+        click_row(list, 3);
+        SetFocus(editor.control(Udalit));
+        click(editor.control(Udalit));
+        EXPECT_EQ(editor.behaviour().selected_row(), 3);
+        expect_only_selected("Удалить");
+        SendMessageW(editor.hwnd(), WM_CLOSE, 0, 0);
+    });
+}
+
 TEST_F(EditorTest, CloseBoxDoesNotSaveAndEscapeDoesNothing) {
     test::write_bytes(program.path() / "ippmain.txt", "old\t\t\t\t\tx\r\n");
     edit([&](ListEditorWindow& editor) {
