@@ -1,5 +1,6 @@
 #include "win/main_window.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -54,7 +55,8 @@ std::array<ControlSpec, 17> controls() {
         {red_spisok_ipp, L"Button", L"ipp", button, 0, 111, 146, 60, 25},
         {otladka, L"Button", L"Отладка", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 8, 93, 120, 20},
         {source_label, L"Static", L"Исходный файл:", label, 0, 8, 5, 200, 16},
-        {SpeedButton1, L"Static", L"", WS_VISIBLE | SS_OWNERDRAW | SS_NOTIFY, 0, 386, 21, 23, 23},
+        // A push button drawn here: it acts on release, and sliding off before then cancels.
+        {SpeedButton1, L"Button", L"", WS_VISIBLE | BS_OWNERDRAW, 0, 386, 21, 23, 23},
         {ssl_label, L"Static", L"Конвертированный файл:", label, 0, 8, 48, 200, 16},
         {program_label, L"Static", L"Программа: zanver v1.0", label, 0, 190, 109, 209, 18},
         {contact, L"Static", L"", label | SS_NOTIFY, 0, 190, 137, 209, 18},
@@ -94,6 +96,7 @@ MainWindow::MainWindow() : behaviour_(*this) {
     const auto specs = controls();
     create_controls(window_, specs);
     gauge_ = control(Gauge1);
+    SetWindowSubclass(control(SpeedButton1), &MainWindow::picker_proc, 0, reinterpret_cast<DWORD_PTR>(this));
     SetWindowTextW(control(contact), wide_from_utf8(window::contact_name()).c_str());
     SendMessageW(control(source_path), EM_SETLIMITTEXT, 0, 0);
     SendMessageW(control(ssl_path), EM_SETLIMITTEXT, 0, 0);
@@ -233,17 +236,58 @@ void MainWindow::set_actions_enabled(bool enabled) {
     }
 }
 
-// The file picker's face: flat, a folder drawn on it, grey while disabled.
+// The picker button's own messages: it lights up while the mouse is over it, as a flat
+// tool button does, and tells so in BM_GETSTATE (BST_HOT).
+LRESULT CALLBACK MainWindow::picker_proc(HWND picker, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                         DWORD_PTR owner) {
+    auto* self = reinterpret_cast<MainWindow*>(owner);
+    switch (message) {
+    case WM_MOUSEMOVE:
+        if (!self->picker_hot_) {
+            TRACKMOUSEEVENT leave{sizeof(TRACKMOUSEEVENT), TME_LEAVE, picker, 0};
+            TrackMouseEvent(&leave);
+            self->picker_hot_ = true;
+            InvalidateRect(picker, nullptr, FALSE);
+        }
+        break;
+    case WM_MOUSELEAVE:
+    case WM_ENABLE:
+        if (self->picker_hot_) {
+            self->picker_hot_ = false;
+            InvalidateRect(picker, nullptr, FALSE);
+        }
+        break;
+    case BM_GETSTATE: {
+        const LRESULT state = DefSubclassProc(picker, message, wparam, lparam);
+        return self->picker_hot_ ? (state | BST_HOT) : (state & ~static_cast<LRESULT>(BST_HOT));
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(picker, &MainWindow::picker_proc, 0);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(picker, message, wparam, lparam);
+}
+
+// The file picker's face: flat with a folder drawn on it; raised while the mouse is over
+// it, sunken (the folder a pixel down and right) while pressed, grey while disabled.
 void MainWindow::draw_picker(const DRAWITEMSTRUCT& item) const {
     HDC dc = item.hDC;
     RECT area = item.rcItem;
     FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-    const bool enabled = IsWindowEnabled(item.hwndItem) != FALSE;
+    const bool enabled = !(item.itemState & ODS_DISABLED);
+    const bool pressed = enabled && (item.itemState & ODS_SELECTED);
+    if (pressed)
+        DrawEdge(dc, &area, BDR_SUNKENOUTER, BF_RECT);
+    else if (enabled && picker_hot_)
+        DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     const int unit = std::max(1, std::min(width, height) / 8);
-    const int left = area.left + (width - 6 * unit) / 2;
-    const int top = area.top + (height - 5 * unit) / 2;
+    const int shift = pressed ? 1 : 0;
+    const int left = area.left + (width - 6 * unit) / 2 + shift;
+    const int top = area.top + (height - 5 * unit) / 2 + shift;
     const POINT folder[] = {{left, top},
                             {left + 2 * unit, top},
                             {left + 3 * unit, top + unit},
@@ -368,7 +412,7 @@ void MainWindow::command(int id, int code, HWND from) {
         if (code == BN_CLICKED) behaviour_.otladkaClick(SendMessageW(from, BM_GETCHECK, 0, 0) == BST_CHECKED);
         return;
     case SpeedButton1:
-        if (code == STN_CLICKED || code == STN_DBLCLK) behaviour_.SpeedButton1Click();
+        if (code == BN_CLICKED) behaviour_.SpeedButton1Click();
         return;
     case contact:
         if (code == STN_CLICKED) behaviour_.contactClick();

@@ -47,6 +47,8 @@ public:
 
 private:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+    static LRESULT CALLBACK picker_proc(HWND picker, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                        DWORD_PTR owner);
     void command(int id, int code, HWND control);
     bool set_cursor(HWND under, int hit);
     void lay_out(UINT dpi);
@@ -66,6 +68,7 @@ private:
     HFONT font_ = nullptr;               // every control's
     HFONT contact_font_ = nullptr;       // bold
     HFONT contact_hot_font_ = nullptr;   // bold, underlined
+    bool picker_hot_ = false;            // the mouse is over the file picker
     bool activated_ = false;             // FormActivate has been posted
     bool drawing_ = false;               // texts set by drawing are no edits
     HWND focus_before_run_ = nullptr;    // the action button that had the focus when a run began
