@@ -102,6 +102,7 @@ MainWindow::MainWindow() : behaviour_(*this) {
     SendMessageW(control(ssl_path), EM_SETLIMITTEXT, 0, 0);
     SendMessageW(control(work_path), EM_SETLIMITTEXT, 0, 0);
     lay_out(dpi::of(window_));
+    centre_on_monitor();
     show_parts(static_cast<window::MainParts>(0xFF));  // every part
     // No more than a frame of converting between two rounds of messages.
     behaviour_.set_event_interval(std::chrono::milliseconds(16));
@@ -167,6 +168,23 @@ void MainWindow::lay_out(UINT dpi) {
                                                                                                : contact_font_),
                  FALSE);
     InvalidateRect(window_, nullptr, TRUE);
+}
+
+// Centred on the work area of the monitor the system put the window on, so the window
+// opens where its message boxes (centred on the screen) and its editor appear.
+void MainWindow::centre_on_monitor() {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+    RECT own{};
+    GetWindowRect(window_, &own);
+    const RECT& work = monitor.rcWork;
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    // A window larger than the work area keeps its caption on it.
+    const int left = std::max<int>(work.left, work.left + ((work.right - work.left) - width) / 2);
+    const int top = std::max<int>(work.top, work.top + ((work.bottom - work.top) - height) / 2);
+    SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // --- drawing the state ---

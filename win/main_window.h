@@ -52,6 +52,7 @@ private:
     void command(int id, int code, HWND control);
     bool set_cursor(HWND under, int hit);
     void lay_out(UINT dpi);
+    void centre_on_monitor();
     void make_fonts(UINT dpi);
     void delete_fonts();
     void draw_picker(const DRAWITEMSTRUCT& item) const;

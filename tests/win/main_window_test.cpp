@@ -263,5 +263,19 @@ TEST_F(WinTest, TheShellTellsALinkNoProgramTakes) {
     ShellLink::start_recording();
 }
 
+TEST_F(WinTest, WindowOpensCentredOnTheWorkAreaOfItsMonitor) {
+    open();
+    RECT place{};
+    GetWindowRect(window->hwnd(), &place);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window->hwnd(), MONITOR_DEFAULTTONULL), &monitor));
+    const RECT& work = monitor.rcWork;
+    EXPECT_LE(std::abs((place.left - work.left) - (work.right - place.right)), 1);
+    EXPECT_LE(std::abs((place.top - work.top) - (work.bottom - place.bottom)), 1);
+    EXPECT_GE(place.left, work.left);
+    EXPECT_GE(place.top, work.top);
+}
+
 }  // namespace
 }  // namespace zanver::win::testing
