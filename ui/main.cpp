@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     Q_INIT_RESOURCE(zanver);
     zanver::ui::install_russian_translations(application);
-    QIcon icon(QStringLiteral(":/zanver-64.png"));
-    icon.addFile(QStringLiteral(":/zanver-256.png"));
+    // Each size drawn for itself, so the window manager's small ones are no blur.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 256}) icon.addFile(QStringLiteral(":/zanver-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
 
     zanver::ui::Tzanver_main window;
