@@ -1,10 +1,12 @@
-// What zanver.exe carries in its resources: its icon in the sizes Windows shows.
+// What zanver.exe carries in its resources: its icon in the sizes Windows shows, and its
+// version information in Russian and in English.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "win/wide_text.h"
 
@@ -57,6 +59,40 @@ TEST(Resources, TheIconHoldsSixteenTwentyFourThirtyTwoFortyEightAndTwoHundredFif
     }
     DestroyIcon(small);
     FreeLibrary(file);
+}
+
+std::wstring version_value(const std::vector<BYTE>& info, const std::wstring& block, const wchar_t* name) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = L"\\StringFileInfo\\" + block + L"\\" + name;
+    if (!VerQueryValueW(info.data(), path.c_str(), &value, &length) || length == 0) return L"<none>";
+    return static_cast<const wchar_t*>(value);
+}
+
+TEST(Resources, VersionInformationIsRussianAndEnglishWithACopyrightLine) {
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(program().c_str(), &handle);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(program().c_str(), 0, size, info.data()));
+
+    // The languages the file says it holds: Russian first, then English (US), both Unicode.
+    WORD* languages = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&languages), &length));
+    ASSERT_EQ(length, 8u);
+    EXPECT_EQ(std::vector<WORD>(languages, languages + 4), (std::vector<WORD>{0x0419, 1200, 0x0409, 1200}));
+
+    EXPECT_EQ(version_value(info, L"041904B0", L"FileDescription"), L"zanver: перевод скриптов Fallout 2 в формат BIS");
+    EXPECT_EQ(version_value(info, L"040904B0", L"FileDescription"), L"zanver: Fallout 2 scripts to BIS");
+    for (const wchar_t* block : {L"041904B0", L"040904B0"}) {
+        const std::wstring copyright = version_value(info, block, L"LegalCopyright");
+        EXPECT_NE(copyright.find(L"©"), std::wstring::npos) << copyright;
+        EXPECT_NE(copyright.find(L"zanver authors"), std::wstring::npos) << copyright;
+        EXPECT_EQ(version_value(info, block, L"ProductName"), L"zanver");
+        EXPECT_EQ(version_value(info, block, L"OriginalFilename"), L"zanver.exe");
+        EXPECT_EQ(version_value(info, block, L"CompanyName"), L"zanver authors");
+    }
 }
 
 }  // namespace
