@@ -52,12 +52,20 @@ void Gauge::refresh() {
 }
 
 void Gauge::paintEvent(QPaintEvent*) {
+    // Every part is a filled area, the frame's edges too: at a fractional scale (1.5) the
+    // gauge starts between two device pixels, and a line drawn along its edge would fall
+    // outside what it may paint, while an area a pixel wide always covers one device pixel.
     QPainter painter(this);
-    const QRect frame = rect();
+    const QRectF frame = rect();
     painter.fillRect(frame, palette().color(QPalette::Window));
-    painter.setPen(Qt::black);
-    painter.drawRect(frame.adjusted(0, 0, -1, -1));
-    const QRect inside = frame.adjusted(1, 1, -1, -1);
+    const QColor black(Qt::black);
+    const qreal width = frame.width();
+    const qreal height = frame.height();
+    painter.fillRect(QRectF(0, 0, width, 1), black);
+    painter.fillRect(QRectF(0, height - 1, width, 1), black);
+    painter.fillRect(QRectF(0, 0, 1, height), black);
+    painter.fillRect(QRectF(width - 1, 0, 1, height), black);
+    const QRect inside = rect().adjusted(1, 1, -1, -1);
     const int filled = inside.width() * percent_ / 100;
     if (filled > 0) painter.fillRect(QRect(inside.left(), inside.top(), filled, inside.height()), QColor(0, 255, 0));
 }
