@@ -1,7 +1,6 @@
 // What zanver.exe carries in its resources: its icon in the sizes Windows shows, and its
 // version information in Russian and in English.
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -28,7 +27,8 @@ struct IconGroup {  // GRPICONDIR
 #pragma pack(pop)
 
 TEST(Resources, TheIconHoldsSixteenTwentyFourThirtyTwoFortyEightAndTwoHundredFiftySixPixels) {
-    HMODULE file = LoadLibraryExW(program().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE file =
+        LoadLibraryExW(program().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(file, nullptr) << ZANVER_WIN_PROGRAM;
     HRSRC found = FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
     ASSERT_NE(found, nullptr);
@@ -50,8 +50,8 @@ TEST(Resources, TheIconHoldsSixteenTwentyFourThirtyTwoFortyEightAndTwoHundredFif
     // The system takes the 16 px image for a small icon, not a scaled-down large one.
     HICON small = static_cast<HICON>(LoadImageW(file, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
     ASSERT_NE(small, nullptr);
-    const int best = LookupIconIdFromDirectoryEx(reinterpret_cast<PBYTE>(const_cast<IconGroup*>(group)), TRUE, 16,
-                                                 16, LR_DEFAULTCOLOR);
+    const int best = LookupIconIdFromDirectoryEx(reinterpret_cast<PBYTE>(const_cast<IconGroup*>(group)), TRUE, 16, 16,
+                                                 LR_DEFAULTCOLOR);
     for (WORD i = 0; i < group->count; ++i) {
         if (entries[i].id == best) {
             EXPECT_EQ(entries[i].width, 16);
@@ -79,7 +79,8 @@ TEST(Resources, VersionInformationIsRussianAndEnglishWithACopyrightLine) {
     // The languages the file says it holds: Russian first, then English (US), both Unicode.
     WORD* languages = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&languages), &length));
+    ASSERT_TRUE(
+        VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&languages), &length));
     ASSERT_EQ(length, 8u);
     EXPECT_EQ(std::vector<WORD>(languages, languages + 4), (std::vector<WORD>{0x0419, 1200, 0x0409, 1200}));
 
