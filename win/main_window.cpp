@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <array>
@@ -255,17 +256,54 @@ void MainWindow::set_actions_enabled(bool enabled) {
 }
 
 // The picker button's own messages: it lights up while the mouse is over it, as a flat
-// tool button does, and tells so in BM_GETSTATE (BST_HOT).
+// tool button does, and tells so in BM_GETSTATE (BST_HOT). Like that tool button it takes
+// no focus from a click (the focus stays where the user was typing, as it does when the
+// dialog closes), so the press is followed here: pushed while held over it, a click when
+// released there, nothing when released elsewhere.
 LRESULT CALLBACK MainWindow::picker_proc(HWND picker, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                          DWORD_PTR owner) {
     auto* self = reinterpret_cast<MainWindow*>(owner);
+    const auto inside = [&] {
+        RECT area{};
+        GetClientRect(picker, &area);
+        return PtInRect(&area, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}) != FALSE;
+    };
     switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        SetCapture(picker);
+        self->picker_pressing_ = true;
+        SendMessageW(picker, BM_SETSTATE, TRUE, 0);
+        return 0;
     case WM_MOUSEMOVE:
+        if (self->picker_pressing_) {
+            const bool over = inside();
+            if (over != ((SendMessageW(picker, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0))
+                SendMessageW(picker, BM_SETSTATE, over ? TRUE : FALSE, 0);
+        }
         if (!self->picker_hot_) {
             TRACKMOUSEEVENT leave{sizeof(TRACKMOUSEEVENT), TME_LEAVE, picker, 0};
             TrackMouseEvent(&leave);
             self->picker_hot_ = true;
             InvalidateRect(picker, nullptr, FALSE);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (self->picker_pressing_) {
+            const bool click = inside();
+            self->picker_pressing_ = false;
+            SendMessageW(picker, BM_SETSTATE, FALSE, 0);
+            ReleaseCapture();
+            if (click)
+                SendMessageW(GetParent(picker), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(picker), BN_CLICKED),
+                             reinterpret_cast<LPARAM>(picker));
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        // Taken away (a box came up, the window was left): the press is over, without a click.
+        if (self->picker_pressing_) {
+            self->picker_pressing_ = false;
+            SendMessageW(picker, BM_SETSTATE, FALSE, 0);
         }
         break;
     case WM_MOUSELEAVE:

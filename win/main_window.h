@@ -70,6 +70,7 @@ private:
     HFONT contact_font_ = nullptr;       // bold
     HFONT contact_hot_font_ = nullptr;   // bold, underlined
     bool picker_hot_ = false;            // the mouse is over the file picker
+    bool picker_pressing_ = false;       // the file picker is held down with the mouse
     bool activated_ = false;             // FormActivate has been posted
     bool drawing_ = false;               // texts set by drawing are no edits
     HWND focus_before_run_ = nullptr;    // the action button that had the focus when a run began

@@ -83,13 +83,28 @@ TEST_F(WinTest, PickerIsAButtonThatActsOnReleaseWithHoverAndPressedStates) {
     EXPECT_EQ(text_of(item(source_path)), "ERROR");
     EXPECT_EQ(settings(), "<missing>");
 
-    // Pressed and released over it: the dialog, once.
+    // Slid off and back on before the release: a click after all.
+    SendMessageW(picker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    SendMessageW(picker, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-40, -40));
+    SendMessageW(picker, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_TRUE(state() & BST_PUSHED);
+    FileDialog::set_next_answer(std::nullopt);
+    SendMessageW(picker, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    drain_messages();
+    EXPECT_EQ(settings(), "[Paths]\r\nWorkPath=ERROR\r\nSourceFile=ERROR\r\nDestFile=ERROR\r\n");
+
+    // Pressed and released over it: the dialog, once; the focus stays where the user was
+    // typing, as the Qt window's tool button leaves it.
+    SetFocus(item(ssl_path));
+    FileDialog::set_next_answer(L"C:\\s\\a.ipp");
     SendMessageW(picker, WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
     SendMessageW(picker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    EXPECT_EQ(GetFocus(), item(ssl_path));
     SendMessageW(picker, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
     drain_messages();
     EXPECT_FALSE(state() & BST_PUSHED);
     EXPECT_EQ(text_of(item(source_path)), "C:\\s\\a.ipp");
+    EXPECT_EQ(GetFocus(), item(ssl_path));
 
     // Disabled during a run, it does not light up.
     EnableWindow(picker, FALSE);
