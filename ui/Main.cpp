@@ -161,10 +161,12 @@ void Tzanver_main::show_parts(window::MainParts parts) {
     if (has(parts, MainPart::busy)) {
         ui_->vis->setText(QString::fromUtf8(state.vis));
         set_action_buttons_enabled(state.actions_enabled());
-        if (state.busy)
+        // A run starts once, also when its status changes on the way (a close during it).
+        if (state.busy && !busy_shown_)
             emit runStarted();
-        else
+        else if (!state.busy)
             emit runFinished();
+        busy_shown_ = state.busy;
     }
     if (has(parts, MainPart::contact)) show_contact(state.contact_hovered);
 }

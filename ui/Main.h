@@ -86,6 +86,7 @@ private:
     bool activated_ = false;          // FormActivate has been queued
     bool closing_ = false;
     bool drawing_ = false;            // fields being set from the behaviour's state, not typed
+    bool busy_shown_ = false;         // the busy state last drawn
     QPointer<QWidget> focus_before_run_;  // the action button that had the focus when a run began
     std::function<void()> events_hook_;
 };

@@ -91,7 +91,11 @@ TEST_F(RunInWindow, ClosingDuringARunLetsItFinishAndClosesAfterwards) {
         window->close();
         still_open_after_close = window->isVisible();
     });
+    QSignalSpy started(window.get(), &Tzanver_main::runStarted);
+    QSignalSpy finished(window.get(), &Tzanver_main::runFinished);
     click(*window, "ipp_bis_conv");
+    EXPECT_EQ(started.count(), 1);  // the status changing on the close is no second run
+    EXPECT_EQ(finished.count(), 1);
     EXPECT_TRUE(still_open_after_close);
     // The status shows that the close was taken, for the rest of the run.
     EXPECT_EQ(before_close, QString::fromUtf8(window::busy_text));
