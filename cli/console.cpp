@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::string_view synopsis =
     "Usage: zanverc /ipp|+ipp|/ruby|+ruby SOURCE\n"
-    "       zanverc --ipp|--ruby [--debug] [--list FILE] [-o OUTPUT] [-v] [--marks] [-r] SOURCE...\n";
+    "       zanverc --ipp|--ruby [--debug] [--list FILE] [-o OUTPUT] [-v] [--marks] [-r] SOURCE...\n"
+    "       zanverc --ipp|--ruby --compile [--compiler PATH] [--int-dir DIR] [options] SOURCE...\n";
 
 constexpr std::string_view help_body =
     "\n"
@@ -36,6 +37,26 @@ constexpr std::string_view help_body =
     "  -v, --verbose      one line per converted file and a total on standard error\n"
     "  --marks            one line per output line marked \"*???\" on standard error, as\n"
     "                     OUTPUT:LINE:COLUMN: warning: ..., for editors to jump to\n"
+    "  --check            write nothing: name each output that is missing or would\n"
+    "                     change (status 1 if any); with --compile also compile the\n"
+    "                     text it would hold, keeping no .int\n"
+    "  --compile          compile each output with the SSL compiler into NAME.int\n"
+    "                     (door.ipp -> door.ipp.ssl -> door.int); its errors are shown\n"
+    "                     on the output line and the source line they came from\n"
+    "  --compiler PATH    the compiler (default: $ZANVER_COMPILER, then compile.exe or\n"
+    "                     sslc beside zanverc, then sslc on the PATH)\n"
+    "  --compiler-option OPTION\n"
+    "                     pass OPTION to the compiler too (repeatable), e.g. -O2\n"
+    "  --int-dir DIR      put the .int files into DIR\n"
+    "  --compile-time-limit SECONDS\n"
+    "                     stop a compile after SECONDS (default 120)\n"
+    "  --eol lf|crlf      line ends of the outputs (default crlf)\n"
+    "  --include-style slash|backslash\n"
+    "                     write the template's includes as \"../headers/define.h\"\n"
+    "                     (default backslash, \"..\\headers\\define.h\")\n"
+    "  --diagnostics gcc|github\n"
+    "                     report marks and compiler errors as FILE:LINE:COL: (gcc, the\n"
+    "                     default) or as GitHub Actions commands (::error file=...)\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "  --                 end of options\n"
