@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -42,6 +44,12 @@ private:
     }
     const char* name_;
 };
+
+std::string read_file_bytes(const fs::path& path, bool& found) {
+    std::ifstream in(path, std::ios::binary);
+    found = static_cast<bool>(in);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // The 1-based number of the first line holding `word`; 0 when none does.
 std::size_t line_of(const std::string& text, std::string_view word) {
@@ -349,6 +357,53 @@ TEST_F(CompileTest, WrongCombinationsAreTheCommandLinesFault) {
         EXPECT_FALSE(box.exists("door.ipp.ssl"));
     }
 }
+
+#ifndef _WIN32
+// The regular expression of a JSON file's "regexp" value, its escapes undone.
+std::string matcher_expression(const std::string& json) {
+    const std::size_t key = json.find("\"regexp\": \"");
+    EXPECT_NE(key, std::string::npos);
+    std::string expression;
+    for (std::size_t at = key + 11; at < json.size() && json[at] != '"'; ++at) {
+        if (json[at] == '\\') ++at;
+        expression += json[at];
+    }
+    return expression;
+}
+
+TEST_F(CompileTest, TheProblemMatcherOfTheCiGuideReadsEveryErrorAndWarning) {
+    bool found = false;
+    const std::string json =
+        read_file_bytes(fs::path(ZANVER_SOURCE_FOLDER) / "docs" / "zanverc-problem-matcher.json", found);
+    ASSERT_TRUE(found);
+    const std::regex pattern(matcher_expression(json));
+    box.write("headers/define.h", "// fine\r\n");
+    box.write("scripts/a.ipp", ipp_source_with("  x := BROKEN; JHdr(1);"));
+    box.write("scripts/b.ipp", ipp_source_with("  y := 1;"));
+    fs::remove(box.at("headers/command.h"));
+    const ProcessResult result = compile({"--marks", "scripts/a.ipp", "scripts/b.ipp"});
+    EXPECT_EQ(result.exit_status, 1);
+    std::size_t matched = 0;
+    for (std::size_t from = 0; from < result.err.size();) {
+        const std::size_t end = result.err.find('\n', from);
+        const std::string line = result.err.substr(from, end - from);
+        from = end + 1;
+        std::smatch match;
+        const bool is_problem = line.find(": error: ") != std::string::npos ||
+                                line.find(": warning: ") != std::string::npos;
+        EXPECT_EQ(std::regex_match(line, match, pattern), is_problem) << line;
+        if (!is_problem) continue;
+        ++matched;
+        EXPECT_TRUE(match[1] == "scripts/a.ipp.ssl" || match[1] == "scripts/b.ipp.ssl") << line;
+        EXPECT_GT(std::stoul(match[2]), 0u) << line;
+    }
+    // The mark of a, the include error of each.
+    EXPECT_EQ(matched, 3u) << result.err;
+    // The guide's workflow names the file.
+    const std::string guide = read_file_bytes(fs::path(ZANVER_SOURCE_FOLDER) / "docs" / "ci.md", found);
+    EXPECT_NE(guide.find("::add-matcher::docs/zanverc-problem-matcher.json"), std::string::npos);
+}
+#endif
 
 #ifdef _WIN32
 TEST_F(CompileTest, ABatchFileCompilerGetsItsArgumentsQuotedSoNoNameRunsACommand) {
