@@ -48,6 +48,32 @@ std::string random_name_part() { return random_letters(); }
 
 namespace {
 
+// "12345_6b8b4567.tmp": the compiler's own temporary file (its process id and a random
+// number in hexadecimal, padded with spaces), which it cannot remove when it is stopped.
+bool is_compiler_temporary(const std::string& name) {
+    const std::size_t underscore = name.find('_');
+    if (underscore == 0 || underscore == std::string::npos || name.size() != underscore + 13) return false;
+    if (name.compare(underscore + 9, 4, ".tmp") != 0) return false;
+    for (std::size_t i = 0; i < underscore; ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    for (std::size_t i = underscore + 1; i < underscore + 9; ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == ' ')) return false;
+    }
+    return true;
+}
+
+// Removes the compiler's temporary files made in `folder` since `since`.
+void remove_compiler_leftovers(const fs::path& folder, fs::file_time_type since) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = platform::from_fs_path(entry->path().filename());
+        if (!is_compiler_temporary(name)) continue;
+        std::error_code ignored;
+        if (fs::last_write_time(entry->path(), ignored) >= since && !ignored) fs::remove(entry->path(), ignored);
+    }
+}
+
 bool runnable(const std::string& path) { return !platform::why_not_runnable(path); }
 
 }  // namespace
@@ -130,7 +156,12 @@ CompileOutcome compile_file(const CompilerSettings& compiler, const CompileReque
     platform::ProgramRun run;
     {
         const std::lock_guard<std::mutex> one_at_a_time(folder_lock(folder));
+        const fs::file_time_type started = fs::file_time_type::clock::now() - std::chrono::seconds(2);
         run = platform::run_program(compiler.program, arguments, platform::from_fs_path(folder), compiler.time_limit);
+        // A compiler stopped (or crashed) part way leaves its temporary file in the folder.
+        if (run.ending == platform::ProgramRun::Ending::timed_out ||
+            (run.ending == platform::ProgramRun::Ending::exited && run.exit_code >= 128 && run.exit_code != 255))
+            remove_compiler_leftovers(folder, started);
     }
     outcome.compiler_output = run.output;
 

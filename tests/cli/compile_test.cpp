@@ -389,8 +389,8 @@ TEST_F(CompileTest, TheProblemMatcherOfTheCiGuideReadsEveryErrorAndWarning) {
         const std::string line = result.err.substr(from, end - from);
         from = end + 1;
         std::smatch match;
-        const bool is_problem = line.find(": error: ") != std::string::npos ||
-                                line.find(": warning: ") != std::string::npos;
+        const bool is_problem =
+            line.find(": error: ") != std::string::npos || line.find(": warning: ") != std::string::npos;
         EXPECT_EQ(std::regex_match(line, match, pattern), is_problem) << line;
         if (!is_problem) continue;
         ++matched;

@@ -189,6 +189,17 @@ int main(int argc, char** argv) {
     } idle{busy};
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(environment("STAND_IN_DELAY_MS", "0").c_str())));
 
+    // The compiler's own temporary file, removed when it ends by itself.
+    const fs::path temporary = std::to_string(std::rand() % 90000 + 10000) + "_6b8b4567.tmp";
+    { std::ofstream(temporary) << bytes; }
+    struct Removed {
+        fs::path path;
+        ~Removed() {
+            std::error_code error;
+            fs::remove(path, error);
+        }
+    } removed{temporary};
+
     say("Compiling " + file + "\n");
     if (reader.preprocess && bytes.find("\r\n") != std::string::npos)
         say("[Warning] <" + file + ">:1: Converted [CR+LF] to [LF]\r\n");
