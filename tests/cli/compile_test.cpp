@@ -45,12 +45,6 @@ private:
     const char* name_;
 };
 
-std::string read_file_bytes(const fs::path& path, bool& found) {
-    std::ifstream in(path, std::ios::binary);
-    found = static_cast<bool>(in);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The 1-based number of the first line holding `word`; 0 when none does.
 std::size_t line_of(const std::string& text, std::string_view word) {
     const std::size_t at = text.find(word);
@@ -81,6 +75,11 @@ protected:
         fs::create_directories(box.at("headers"));
         for (const char* header : {"define.h", "updatmap.h", "command.h"})
             box.write(fs::path("headers") / header, std::string("// ") + header + "\r\n");
+        // Beside zanverc, named by its absolute path (under wine the build's path is on
+        // another drive than the work folder).
+        const fs::path copy = box.program_folder() / fs::path(STAND_IN_COMPILER).filename();
+        fs::copy_file(STAND_IN_COMPILER, copy);
+        compiler = utf8_text(copy);
     }
 
     ProcessResult compile(std::vector<std::string> arguments) const {
@@ -97,7 +96,7 @@ protected:
     }
 
     Sandbox box;
-    std::string compiler = STAND_IN_COMPILER;
+    std::string compiler;
 };
 
 TEST_F(CompileTest, ACleanSourceCompilesToItsIntBesideTheOutputAndSaysNothing) {
@@ -212,8 +211,8 @@ TEST_F(CompileTest, NamesWithSpacesAndNonAsciiLettersAndAnIntFolder) {
     fs::create_directories(box.at(utf8_path("my scripts")));
     fs::create_directories(box.at(utf8_path("my tools")));
     fs::create_directories(box.at(utf8_path("data/скрипты")));
-    const fs::path copy = box.at(utf8_path("my tools")) / fs::path(compiler).filename();
-    fs::copy_file(compiler, copy);
+    const fs::path copy = box.at(utf8_path("my tools")) / fs::path(STAND_IN_COMPILER).filename();
+    fs::copy_file(STAND_IN_COMPILER, copy);
     compiler = utf8_text(copy);
     box.write(utf8_path("my scripts/дверь 1.ipp"), ipp_source_with("  x := 1;"));
     const ProcessResult result = compile({"--int-dir", "data/скрипты", "my scripts/дверь 1.ipp"});
@@ -273,7 +272,8 @@ TEST_F(CompileTest, CheckWritesNothingAndTellsWhatWouldChange) {
     box.write("scripts/c.ipp", ipp_source_with("  x := 4;"));
     const ProcessResult changed = box.run({"--ipp", "--check", "-r", "scripts"});
     EXPECT_EQ(changed.exit_status, 1);
-    EXPECT_EQ(changed.err, "scripts/b.ipp.ssl: would change\nscripts/c.ipp.ssl: would change\n");
+    const std::string folder = utf8_text(fs::path("scripts/").make_preferred());  // as the walk names it
+    EXPECT_EQ(changed.err, folder + "b.ipp.ssl: would change\n" + folder + "c.ipp.ssl: would change\n");
     EXPECT_EQ(box.run({"--ipp", "--check", "-o", "scripts/a.ipp.ssl", "scripts/a.ipp"}).exit_status, 0);
     // Another form than the one written would change the output too.
     EXPECT_EQ(box.run({"--ipp", "--check", "--eol", "lf", "scripts/a.ipp"}).exit_status, 1);
@@ -359,6 +359,12 @@ TEST_F(CompileTest, WrongCombinationsAreTheCommandLinesFault) {
 }
 
 #ifndef _WIN32
+std::string read_file_bytes(const fs::path& path, bool& found) {
+    std::ifstream in(path, std::ios::binary);
+    found = static_cast<bool>(in);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // The regular expression of a JSON file's "regexp" value, its escapes undone.
 std::string matcher_expression(const std::string& json) {
     const std::size_t key = json.find("\"regexp\": \"");

@@ -24,11 +24,39 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
 
+// A name as the file system takes it: UTF-8 text (on Windows the command line is read wide
+// and kept as UTF-8, so names in any script reach the files).
+fs::path as_path(const std::string& name) { return fs::path(std::u8string(name.begin(), name.end())); }
+
+std::vector<std::string> arguments_of(int argc, char** argv) {
+    std::vector<std::string> arguments;
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 0; i < count; ++i) {
+        const std::u8string text = fs::path(wide[i]).u8string();
+        arguments.emplace_back(text.begin(), text.end());
+    }
+    LocalFree(wide);
+#else
+    for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i]);
+#endif
+    return arguments;
+}
+
 std::string read_file(const fs::path& path, bool& found) {
+    found = false;
     std::ifstream in(path, std::ios::binary);
     found = static_cast<bool>(in);
     std::ostringstream bytes;
@@ -80,15 +108,15 @@ struct Reader {
             if (preprocess && line.rfind("#include \"", 0) == 0) {
                 const std::size_t close = line.find('"', 10);
                 std::string included = line.substr(10, close == std::string::npos ? std::string::npos : close - 10);
-                std::string as_path = included;
+                std::string relative = included;
 #ifndef _WIN32
-                for (char& c : as_path)
+                for (char& c : relative)
                     if (c == '\\') c = '/';
 #endif
                 bool found = false;
-                std::string header = read_file(as_path, found);
+                std::string header = read_file(as_path(relative), found);
                 for (std::size_t f = 0; !found && f < include_folders.size(); ++f)
-                    header = read_file(include_folders[f] / as_path, found);
+                    header = read_file(include_folders[f] / as_path(relative), found);
                 if (!found || depth > 8) {
                     error = "[Error] <" + name + ">:" + number + ": Can't open include file \"" + included +
                             "\"\r\n    " + line + "\r\n";
@@ -121,7 +149,9 @@ struct Reader {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv_bytes) {
+    const std::vector<std::string> argv = arguments_of(argc, argv_bytes);
+    argc = static_cast<int>(argv.size());
     bool quiet = false;
     bool logo = true;
     Reader reader;
@@ -139,7 +169,7 @@ int main(int argc, char** argv) {
             reader.preprocess = true;
             break;
         case 'I':
-            reader.include_folders.emplace_back(option.substr(2));
+            reader.include_folders.push_back(as_path(option.substr(2)));
             break;
         case 'n':
         case 's':
@@ -157,7 +187,7 @@ int main(int argc, char** argv) {
     }
     const std::string file = argv[at];
     std::string output;
-    if (at + 2 < argc && std::string(argv[at + 1]) == "-o") {
+    if (at + 2 < argc && argv[at + 1] == "-o") {
         output = argv[at + 2];
     } else {
         output = file.substr(0, file.rfind('.')) + ".int";
@@ -167,7 +197,7 @@ int main(int argc, char** argv) {
         return 255;
     }
     bool found = false;
-    const std::string bytes = read_file(file, found);
+    const std::string bytes = read_file(as_path(file), found);
     if (!found) {
         say("Warning: " + file + " not found\n");
         return 0;
@@ -209,7 +239,7 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     if (!read) {
         say(error);
-        fs::remove(output, ignored);
+        fs::remove(as_path(output), ignored);
         if (reader.preprocessor_error) {
             say("1 errors in preprocessor.\r\n");
             say("*** An error occured during preprocessing of " + file + " ***\n");
@@ -219,7 +249,7 @@ int main(int argc, char** argv) {
         if (!quiet) std::getchar();
         return 1;
     }
-    std::ofstream out(output, std::ios::binary);
+    std::ofstream out(as_path(output), std::ios::binary);
     out << "INT\n" << reader.text;
     if (!out.flush()) {
         say("[Error] <none>:-1: Error during code generation: cannot write " + output + "\n");
