@@ -112,7 +112,13 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
-    const int started = posix_spawn(&child, program.c_str(), actions.get(), attributes.get(), argv.data(), environ);
+    int started = posix_spawn(&child, program.c_str(), actions.get(), attributes.get(), argv.data(), environ);
+    if (started == ENOEXEC) {
+        // A script without a "#!" line: the shell runs it, as a shell would.
+        static char shell[] = "/bin/sh";
+        argv.insert(argv.begin(), shell);
+        started = posix_spawn(&child, shell, actions.get(), attributes.get(), argv.data(), environ);
+    }
     writing.reset();
     nothing.reset();
     if (started != 0) return not_started(std::strerror(started));

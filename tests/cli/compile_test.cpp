@@ -197,6 +197,28 @@ TEST_F(CompileTest, AMissingOrUnrunnableCompilerIsSaidOnceBeforeAnythingIsWritte
     }
 }
 
+#ifndef _WIN32
+TEST_F(CompileTest, AScriptMayStandForTheCompilerWithOrWithoutItsFirstLine) {
+    box.write("scripts/door.ipp", ipp_source_with("  x := 1;"));
+    for (const std::string first_line : {"#!/bin/sh\n", ""}) {
+        box.write("wrapper", first_line + "exec '" + compiler + "' \"$@\"\n");
+        fs::permissions(box.at("wrapper"), fs::perms::owner_all);
+        const ProcessResult result = box.run({"--ipp", "--compile", "--compiler", "./wrapper", "scripts/door.ipp"});
+        EXPECT_EQ(result.exit_status, 0) << result.err;
+        EXPECT_TRUE(box.exists("scripts/door.int"));
+        fs::remove(box.at("scripts/door.int"));
+    }
+    // A script that starts a program of its own and hangs: both are stopped.
+    box.write("wrapper", "#!/bin/sh\nsleep 600 &\nsleep 600\n");
+    const auto started = std::chrono::steady_clock::now();
+    const ProcessResult hung =
+        box.run({"--ipp", "--compile", "--compiler", "./wrapper", "--compile-time-limit", "1", "scripts/door.ipp"});
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_EQ(hung.exit_status, 1);
+    EXPECT_NE(hung.err.find("time limit"), std::string::npos) << hung.err;
+}
+#endif
+
 TEST_F(CompileTest, AHangingCompilerIsStoppedAtTheTimeLimit) {
     box.write("scripts/door.ipp", ipp_source_with("  HANG_HERE;"));
     const auto started = std::chrono::steady_clock::now();
