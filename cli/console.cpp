@@ -12,14 +12,14 @@ namespace {
 
 constexpr std::string_view synopsis =
     "Usage: zanverc /ipp|+ipp|/ruby|+ruby SOURCE\n"
-    "       zanverc --ipp|--ruby [--debug] [--list FILE] [-o OUTPUT] [-v] [--marks] [-r] SOURCE...\n"
-    "       zanverc --ipp|--ruby --compile [--compiler PATH] [--int-dir DIR] [options] SOURCE...\n";
+    "       zanverc --ipp|--ruby [--debug] [--list FILE] [-o OUTPUT] [-v] [--marks] [-r] SOURCE...\n";
 
 constexpr std::string_view help_body =
     "\n"
     "Converts Fallout 2 script sources in the ipp or Ruby dialect into BIS scripts.\n"
     "Each SOURCE becomes SOURCE.ssl; nothing is printed when all goes well.\n"
     "A SOURCE of - reads standard input and writes standard output unless -o names a file.\n"
+    "--compile also compiles each output with the SSL compiler into NAME.int.\n"
     "\n"
     "Batch form, as the window program takes it:\n"
     "  /ipp, /ruby        the dialect (letters in any case)\n"
