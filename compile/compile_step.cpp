@@ -142,10 +142,15 @@ CompileOutcome compile_file(const CompilerSettings& compiler, const CompileReque
     // the .int, so the rename stays on one disk.
     const fs::path temporary = int_folder / platform::to_fs_path("." + platform::from_fs_path(int_path.filename()) +
                                                                  ".zanver-tmp-" + random_letters());
+    // Named from the folder the compiler runs in, which keeps it short (the compiler takes
+    // at most 259 bytes), or absolute where that is shorter.
     std::error_code error;
-    const bool same_folder = fs::equivalent(int_folder, folder, error) && !error;
-    const std::string temporary_argument = same_folder ? platform::from_fs_path(temporary.filename())
-                                                       : platform::from_fs_path(fs::absolute(temporary, error));
+    const fs::path absolute_temporary = fs::absolute(temporary, error);
+    std::string temporary_argument = platform::from_fs_path(absolute_temporary);
+    const fs::path relative_temporary = fs::relative(absolute_temporary, fs::absolute(folder, error), error);
+    if (!error && !relative_temporary.empty() &&
+        platform::from_fs_path(relative_temporary).size() < temporary_argument.size())
+        temporary_argument = platform::from_fs_path(relative_temporary);
 
     std::vector<std::string> arguments = standard_compiler_switches;
     arguments.insert(arguments.end(), compiler.options.begin(), compiler.options.end());
