@@ -66,7 +66,11 @@ void take_compile(const Job& job, zanver::CompileOutcome compiled, FileOutcome& 
 // folder takes none.
 std::optional<std::string> new_file_with(const std::string& folder, const std::string& like, const std::string& bytes) {
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const std::string name = folder + "." + like + ".zanver-check-" + zanver::random_name_part();
+        std::string name = folder;
+        name += '.';
+        name += like;
+        name += ".zanver-check-";
+        name += zanver::random_name_part();
         bool already_exists = false;
         std::FILE* file = zanver::platform::create_new_file(name, already_exists);
         if (!file) {

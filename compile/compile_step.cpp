@@ -155,7 +155,7 @@ CompileOutcome compile_file(const CompilerSettings& compiler, const CompileReque
     std::vector<std::string> arguments = standard_compiler_switches;
     arguments.insert(arguments.end(), compiler.options.begin(), compiler.options.end());
     arguments.push_back(compiled_name);
-    arguments.push_back("-o");
+    arguments.emplace_back("-o");
     arguments.push_back(temporary_argument);
 
     platform::ProgramRun run;

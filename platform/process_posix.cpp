@@ -135,7 +135,7 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
             break;
         }
         pollfd watched{reading.get(), POLLIN, 0};
-        const int ready = ::poll(&watched, 1, static_cast<int>(std::min<long long>(left.count(), 1000 * 60)));
+        const int ready = ::poll(&watched, 1, static_cast<int>(std::min<long long>(left.count(), 60'000LL)));
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) break;
         if (ready == 0) continue;

@@ -301,7 +301,7 @@ TEST_F(CompileTest, CheckWritesNothingAndTellsWhatWouldChange) {
     EXPECT_EQ(box.run({"--ipp", "--check", "--eol", "lf", "scripts/a.ipp"}).exit_status, 1);
 
     auto after = before;
-    after.push_back("c.ipp");
+    after.emplace_back("c.ipp");
     std::sort(after.begin(), after.end());
     EXPECT_EQ(files_in("scripts"), after);
     EXPECT_EQ(fs::last_write_time(box.at("scripts/a.ipp.ssl")), time);
@@ -389,7 +389,7 @@ std::string read_file_bytes(const fs::path& path, bool& found) {
 
 // The regular expression of a JSON file's "regexp" value, its escapes undone.
 std::string matcher_expression(const std::string& json) {
-    const std::size_t key = json.find("\"regexp\": \"");
+    const std::size_t key = json.find(R"("regexp": ")");
     EXPECT_NE(key, std::string::npos);
     std::string expression;
     for (std::size_t at = key + 11; at < json.size() && json[at] != '"'; ++at) {

@@ -18,9 +18,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -50,6 +52,7 @@ std::vector<std::string> arguments_of(int argc, char** argv) {
     }
     LocalFree(wide);
 #else
+    arguments.reserve(static_cast<std::size_t>(argc));
     for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i]);
 #endif
     return arguments;
@@ -77,6 +80,13 @@ std::vector<std::string> lines_of(const std::string& text) {
     }
     if (!line.empty()) lines.push_back(line);
     return lines;
+}
+
+// The pieces one after the other.
+std::string joined(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces) text.append(piece);
+    return text;
 }
 
 void say(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
@@ -118,8 +128,8 @@ struct Reader {
                 for (std::size_t f = 0; !found && f < include_folders.size(); ++f)
                     header = read_file(include_folders[f] / as_path(relative), found);
                 if (!found || depth > 8) {
-                    error = "[Error] <" + name + ">:" + number + ": Can't open include file \"" + included +
-                            "\"\r\n    " + line + "\r\n";
+                    error = joined({"[Error] <", name, ">:", number, ": Can't open include file \"", included,
+                                    "\"\r\n    ", line, "\r\n"});
                     preprocessor_error = true;
                     return false;
                 }
@@ -127,8 +137,8 @@ struct Reader {
                 continue;
             }
             if (const std::size_t at = line.find(error_word); !error_word.empty() && at != std::string::npos) {
-                error = "[Error] <" + name + ">:" + number + ":" + std::to_string(at + error_word.size() + 2) +
-                        ": Expecting top-level statement near " + error_word + "\n";
+                error = joined({"[Error] <", name, ">:", number, ":", std::to_string(at + error_word.size() + 2),
+                                ": Expecting top-level statement near ", error_word, "\n"});
                 return false;
             }
             if (line.find("NOPLACE_ERROR") != std::string::npos) {
@@ -136,8 +146,8 @@ struct Reader {
                 return false;
             }
             if (const std::size_t at = line.find("WARN_HERE"); at != std::string::npos)
-                warnings +=
-                    "[Warning] <" + name + ">:" + number + ":" + std::to_string(at + 1) + ": Unused variable here\n";
+                warnings += joined(
+                    {"[Warning] <", name, ">:", number, ":", std::to_string(at + 1), ": Unused variable here\n"});
             if (line.find("HANG_HERE") != std::string::npos)
                 for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
             text += line;
@@ -157,7 +167,7 @@ int main(int argc, char** argv_bytes) {
     Reader reader;
     int at = 1;
     for (; at < argc && argv[at][0] == '-'; ++at) {
-        const std::string option = argv[at];
+        const std::string& option = argv[at];
         switch (option.size() > 1 ? option[1] : ' ') {
         case 'q':
             quiet = true;
@@ -185,7 +195,7 @@ int main(int argc, char** argv_bytes) {
         say("Usage: compile {switches} filename [-o outputname] [filename [..]]\n");
         return 1;
     }
-    const std::string file = argv[at];
+    const std::string& file = argv[at];
     std::string output;
     if (at + 2 < argc && argv[at + 1] == "-o") {
         output = argv[at + 2];
