@@ -461,18 +461,41 @@ TEST_F(CompileTest, TheRealCompilerWhenOneIsNamed) {
     const char* real = std::getenv("ZANVER_TEST_COMPILER");
     if (!real || !*real) GTEST_SKIP() << "ZANVER_TEST_COMPILER names no SSL compiler; the real compile is not tried";
     compiler = real;
-    box.write("headers/define.h", "#define FOO 1\r\n");
-    box.write("scripts/door.ipp", ipp_source_with("  display_msg('fine');"));
-    const ProcessResult clean = compile({"scripts/door.ipp"});
+    // The default list's rewrite the compiler needs ("function" is no SSL word).
+    box.write("real.txt", "function\tprocedure\r\n");
+    const auto compile = [this](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"--list", "real.txt"});
+        return CompileTest::compile(std::move(arguments));
+    };
+    // A script the compiler takes: its sixth line is `line`.
+    const auto script = [](std::string_view line) {
+        return "program door;\r\nVar\r\n  x: integer;\r\nfunction start;\r\nbegin\r\n" + std::string(line) +
+               "\r\nend\r\nbegin\r\nend.\r\n";
+    };
+    for (int i = 1; i <= 8; ++i)
+        box.write("scripts/s" + std::to_string(i) + ".ipp", script("  display_msg('s" + std::to_string(i) + "');"));
+    const ProcessResult clean = compile({"-r", "scripts"});
     EXPECT_EQ(clean.exit_status, 0) << clean.err;
-    EXPECT_TRUE(box.exists("scripts/door.int"));
-    const std::string good = box.read("scripts/door.int");
-    const std::string source = ipp_source_with("  x := := 1;");
-    box.write("scripts/door.ipp", source);
-    const ProcessResult broken = compile({"scripts/door.ipp"});
+    EXPECT_EQ(clean.err, "");
+    // Eight in one folder give the .int files that one at a time give.
+    for (int i = 1; i <= 8; ++i) {
+        const std::string stem = "scripts/s" + std::to_string(i);
+        const std::string together = box.read(stem + ".int");
+        ASSERT_EQ(compile({stem + ".ipp"}).exit_status, 0);
+        EXPECT_EQ(box.read(stem + ".int"), together) << stem;
+    }
+    const std::string good = box.read("scripts/s1.int");
+    box.write("scripts/s1.ipp", script("  display_msg('s1' +);"));
+    const ProcessResult broken = compile({"scripts/s1.ipp"});
     EXPECT_EQ(broken.exit_status, 1);
-    EXPECT_NE(broken.err.find("scripts/door.ipp:7:1: note: converted from here"), std::string::npos) << broken.err;
-    EXPECT_EQ(box.read("scripts/door.int"), good);
+    EXPECT_NE(broken.err.find("scripts/s1.ipp:6:1: note: converted from here"), std::string::npos) << broken.err;
+    EXPECT_EQ(box.read("scripts/s1.int"), good);
+    EXPECT_EQ(files_in("scripts").size(), 8u * 3u);
+    // The check compiles what it would write and leaves nothing.
+    const ProcessResult check = compile({"--check", "scripts/s1.ipp"});
+    EXPECT_EQ(check.exit_status, 1);
+    EXPECT_NE(check.err.find("scripts/s1.ipp:6:1: note: converted from here"), std::string::npos) << check.err;
+    EXPECT_EQ(files_in("scripts").size(), 8u * 3u);
 }
 
 }  // namespace
