@@ -138,6 +138,13 @@ CompileOutcome compile_file(const CompilerSettings& compiler, const CompileReque
     fs::path int_folder = int_path.parent_path();
     if (int_folder.empty()) int_folder = ".";
 
+    std::error_code missing;
+    if (!fs::is_directory(int_folder, missing)) {
+        outcome.diagnostics.push_back(
+            {request.output_name, 0, 0, Severity::error, "cannot create " + request.int_path + ": no such folder"});
+        return outcome;
+    }
+
     // The compiler writes here; the .int gets the bytes once the compile succeeded. Beside
     // the .int, so the rename stays on one disk.
     const fs::path temporary = int_folder / platform::to_fs_path("." + platform::from_fs_path(int_path.filename()) +

@@ -243,6 +243,12 @@ TEST_F(CompileTest, NamesWithSpacesAndNonAsciiLettersAndAnIntFolder) {
     EXPECT_FALSE(box.exists(utf8_path("my scripts/дверь 1.int")));
     EXPECT_EQ(files_in(utf8_path("data/скрипты")), (std::vector<std::string>{"дверь 1.int"}));
 
+    // A folder for the .int that is not there is said so, before the compiler runs.
+    const ProcessResult nowhere = compile({"--int-dir", "nowhere", "my scripts/дверь 1.ipp"});
+    EXPECT_EQ(nowhere.exit_status, 1);
+    EXPECT_EQ(nowhere.err, "my scripts/дверь 1.ipp.ssl: error: cannot create " +
+                               utf8_text(fs::path("nowhere/").make_preferred()) + "дверь 1.int: no such folder\n");
+
     box.write(utf8_path("my scripts/дверь 1.ipp"), ipp_source_with("  BROKEN;"));
     const ProcessResult broken = compile({"--int-dir", "data/скрипты", "my scripts/дверь 1.ipp"});
     EXPECT_EQ(broken.exit_status, 1);
