@@ -76,12 +76,33 @@ void remove_compiler_leftovers(const fs::path& folder, fs::file_time_type since)
 
 bool runnable(const std::string& path) { return !platform::why_not_runnable(path); }
 
+// The compiler's WebAssembly build is a module for node ("compiler.mjs"): run by node,
+// found on the search path, with its own path first.
+bool is_node_module(const std::string& path) {
+    const std::string name = text::lower_case(path);
+    return name.ends_with(".mjs") || name.ends_with(".js");
+}
+
+std::optional<std::string> node_program() {
+    return platform::find_on_search_path(platform::paths_ignore_case ? "node.exe" : "node");
+}
+
 }  // namespace
 
 CompilerFound find_compiler(const std::string& named, const std::string& program_folder) {
     CompilerFound found;
     const auto take = [&](const std::string& path) {
-        if (const auto problem = platform::why_not_runnable(path)) {
+        if (is_node_module(path)) {
+            std::error_code error;
+            if (!fs::is_regular_file(platform::to_fs_path(path), error)) {
+                found.problem = "cannot run the compiler " + path + ": no such file";
+                return;
+            }
+            if (!node_program()) {
+                found.problem = "cannot run the compiler " + path + ": node is not on the search path";
+                return;
+            }
+        } else if (const auto problem = platform::why_not_runnable(path)) {
             found.problem = "cannot run the compiler " + path + ": " + *problem;
             return;
         }
@@ -169,7 +190,12 @@ CompileOutcome compile_file(const CompilerSettings& compiler, const CompileReque
     {
         const std::lock_guard<std::mutex> one_at_a_time(folder_lock(folder));
         const fs::file_time_type started = fs::file_time_type::clock::now() - std::chrono::seconds(2);
-        run = platform::run_program(compiler.program, arguments, platform::from_fs_path(folder), compiler.time_limit);
+        std::string program = compiler.program;
+        if (is_node_module(program)) {
+            arguments.insert(arguments.begin(), program);
+            program = node_program().value_or("node");
+        }
+        run = platform::run_program(program, arguments, platform::from_fs_path(folder), compiler.time_limit);
         // A compiler stopped (or crashed) part way leaves its temporary file in the folder.
         if (run.ending == platform::ProgramRun::Ending::timed_out ||
             (run.ending == platform::ProgramRun::Ending::exited && run.exit_code >= 128 && run.exit_code != 255))

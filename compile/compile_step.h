@@ -29,8 +29,9 @@ struct CompilerSettings {
 // Where the compiler is, looked for where a user keeps it: `named` when given (a bare name
 // is looked for on the search path); else the ZANVER_COMPILER environment variable; else
 // compile.exe or sslc in `program_folder`; else sslc on the search path. A bare "compile"
-// is never taken from the search path: too common a name to trust. The problem when none
-// is found or it cannot be run.
+// is never taken from the search path: too common a name to trust. A node module (".mjs",
+// ".js", as the compiler's WebAssembly build is) runs through node from the search path.
+// The problem when none is found or it cannot be run.
 struct CompilerFound {
     std::optional<std::string> program;
     std::string problem;

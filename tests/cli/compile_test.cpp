@@ -208,6 +208,18 @@ TEST_F(CompileTest, AScriptMayStandForTheCompilerWithOrWithoutItsFirstLine) {
         EXPECT_TRUE(box.exists("scripts/door.int"));
         fs::remove(box.at("scripts/door.int"));
     }
+    // A node module (the compiler's WebAssembly build) runs through node, when there is one.
+    if (!std::system("node --version >/dev/null 2>&1")) {
+        box.write("compiler.mjs",
+                  "import { spawnSync } from 'child_process';\n"
+                  "const run = spawnSync('" +
+                      compiler +
+                      "', process.argv.slice(2), {stdio: 'inherit'});\n"
+                      "process.exit(run.status);\n");
+        const ProcessResult result = box.run({"--ipp", "--compile", "--compiler", "compiler.mjs", "scripts/door.ipp"});
+        EXPECT_EQ(result.exit_status, 0) << result.err;
+        EXPECT_TRUE(box.exists("scripts/door.int"));
+    }
     // A script that starts a program of its own and hangs: both are stopped.
     box.write("wrapper", "#!/bin/sh\nsleep 600 &\nsleep 600\n");
     const auto started = std::chrono::steady_clock::now();
