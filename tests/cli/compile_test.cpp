@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -50,6 +51,13 @@ std::size_t line_of(const std::string& text, std::string_view word) {
     const std::size_t at = text.find(word);
     if (at == std::string::npos) return 0;
     return static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
+}
+
+// The pieces one after the other.
+std::string joined(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces) text.append(piece);
+    return text;
 }
 
 // An ipp script whose seventh line is `line`.
@@ -273,20 +281,21 @@ TEST_F(CompileTest, ManyFilesInOneFolderCompileOneAtATimeAndReportInOrder) {
     ScopedEnvironment slow("STAND_IN_DELAY_MS", "40");
     std::vector<std::string> names;
     for (int i = 0; i < 12; ++i) {
-        const std::string name = "s" + std::to_string(10 + i) + ".ipp";
+        const std::string name = joined({"s", std::to_string(10 + i), ".ipp"});
         box.write("scripts/" + name,
-                  ipp_source_with(i == 3 || i == 8 ? "  BROKEN;" : "  n := " + std::to_string(i) + ";"));
+                  ipp_source_with(i == 3 || i == 8 ? "  BROKEN;" : joined({"  n := ", std::to_string(i), ";"})));
         names.push_back(name);
     }
     const ProcessResult result = compile({"-r", "scripts"});
     EXPECT_EQ(result.exit_status, 1);
     // Each .int holds its own source, and only the two broken ones failed.
     for (int i = 0; i < 12; ++i) {
-        const std::string stem = "scripts/s" + std::to_string(10 + i);
+        const std::string stem = joined({"scripts/s", std::to_string(10 + i)});
         if (i == 3 || i == 8) {
             EXPECT_FALSE(box.exists(stem + ".int"));
         } else {
-            EXPECT_NE(box.read(stem + ".int").find("n := " + std::to_string(i) + ";"), std::string::npos) << stem;
+            EXPECT_NE(box.read(stem + ".int").find(joined({"n := ", std::to_string(i), ";"})), std::string::npos)
+                << stem;
         }
     }
     const std::size_t first = result.err.find("s13.ipp.ssl:");
@@ -491,13 +500,14 @@ TEST_F(CompileTest, TheRealCompilerWhenOneIsNamed) {
                "\r\nend\r\nbegin\r\nend.\r\n";
     };
     for (int i = 1; i <= 8; ++i)
-        box.write("scripts/s" + std::to_string(i) + ".ipp", script("  display_msg('s" + std::to_string(i) + "');"));
+        box.write(joined({"scripts/s", std::to_string(i), ".ipp"}),
+                  script(joined({"  display_msg('s", std::to_string(i), "');"})));
     const ProcessResult clean = compile({"-r", "scripts"});
     EXPECT_EQ(clean.exit_status, 0) << clean.err;
     EXPECT_EQ(clean.err, "");
     // Eight in one folder give the .int files that one at a time give.
     for (int i = 1; i <= 8; ++i) {
-        const std::string stem = "scripts/s" + std::to_string(i);
+        const std::string stem = joined({"scripts/s", std::to_string(i)});
         const std::string together = box.read(stem + ".int");
         ASSERT_EQ(compile({stem + ".ipp"}).exit_status, 0);
         EXPECT_EQ(box.read(stem + ".int"), together) << stem;
