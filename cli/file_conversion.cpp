@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "cli/compiled_output.h"
 #include "core/text_ops.h"
 #include "io/byte_stream.h"
 #include "io/file_error.h"
@@ -97,12 +98,22 @@ FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& l
                          zanver::ReplacementList::Scratch& scratch, zanver::LineSink* watcher) {
     FileOutcome outcome;
     zanver::QuietHost host(job.debug);
+    // With --compile the output's lines are mapped to their source lines on the way.
+    LineMap line_map(watcher);
+    if (job.compile) watcher = &line_map;
     try {
+        if (job.check) {
+            zanver::ByteReader source = open_source(file.source);
+            check_file(job, file, source, list.entries, scratch, host, watcher, line_map, outcome);
+            return outcome;
+        }
         // The output is looked at once: for the list, for the source, and to replace it.
         zanver::ByteWriter output = open_output(file.output);
         if (file.output.is_file()) zanver::refuse_output_as_list(list.file, output);
         zanver::ByteReader source = open_source(file.source);
-        outcome.counts = zanver::convert_stream(job.dialect, source, output, list.entries, scratch, host, watcher);
+        outcome.counts =
+            zanver::convert_stream(job.dialect, source, output, list.entries, scratch, host, watcher, job.form);
+        if (job.compile) compile_output(job, file, line_map, outcome);
     } catch (const zanver::FileError& error) {
         outcome.failure = error.what();
         // A run that failed may have grown the scratch to its limits: the next starts small.

@@ -22,6 +22,13 @@ struct FileOutcome {
     zanver::RunCounts counts;
     std::optional<std::string> failure;  // the file's error message, when it failed
     std::exception_ptr escaped;          // anything else that went wrong, to be rethrown
+    // With --compile and --check (cli/compiled_output.h): whether the step failed, and
+    // the report lines it leaves for the file.
+    bool compiled = false;
+    bool compile_failed = false;
+    bool would_change = false;
+    std::string reports;          // report lines, formed, for stderr
+    std::string compiler_output;  // what the compiler printed, as it came (for -v)
 };
 
 // The list the job's files are converted with, and the file it was read from (none when

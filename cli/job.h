@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "compile/diagnostics.h"
 #include "core/dialect.h"
+#include "io/streamed_run.h"
 
 namespace zanverc {
 
@@ -73,6 +75,18 @@ struct Job {
     bool marks = false;
     // A source that is a folder stands for the dialect's sources below it.
     bool recursive = false;
+    // How the outputs' bytes are laid out (line ends, the template's includes).
+    zanver::OutputForm form;
+    // How marks and compiler reports are printed.
+    zanver::DiagnosticStyle diagnostics = zanver::DiagnosticStyle::gcc;
+    // Nothing written: each output is compared with what a conversion would write.
+    bool check = false;
+    // Each output compiled with the SSL compiler into its .int.
+    bool compile = false;
+    std::string compiler;                       // as named; empty: looked for (see find_compiler)
+    std::vector<std::string> compiler_options;  // further switches, passed on
+    std::string int_folder;                     // where the .int files go; empty: beside each output
+    unsigned compile_seconds = 120;             // how long one compile may take
 
     friend bool operator==(const Job&, const Job&) = default;
 };

@@ -1,6 +1,7 @@
 // The long form: zanverc --ipp|--ruby [--debug] [--list FILE] [-o OUTPUT] [-v] [--marks] [-r] SOURCE...
 // A SOURCE or OUTPUT of "-" is standard input or output.
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -48,9 +49,9 @@ private:
         std::optional<std::string> attached;
         if (long_option && equals != std::string::npos) attached = argument.substr(equals + 1);
 
-        if (name == "--help" || name == "--version" || name == "--ipp" || name == "--ruby" ||
-            name == "--debug" || name == "--verbose" || name == "-v" || name == "--marks" ||
-            name == "--recursive" || name == "-r") {
+        if (name == "--help" || name == "--version" || name == "--ipp" || name == "--ruby" || name == "--debug" ||
+            name == "--verbose" || name == "-v" || name == "--marks" || name == "--recursive" || name == "-r" ||
+            name == "--compile" || name == "--check") {
             if (attached) return wrong("option '" + name + "' takes no value");
             return read_switch(name);
         }
@@ -70,7 +71,46 @@ private:
                 output_path_ = value;
             return std::nullopt;
         }
+        if (name == "--compiler" || name == "--compiler-option" || name == "--int-dir" ||
+            name == "--compile-time-limit" || name == "--eol" || name == "--include-style" || name == "--diagnostics") {
+            std::string value;
+            if (attached) {
+                value = *attached;
+            } else if (next_ < arguments_.size()) {
+                value = arguments_[next_++];
+            } else {
+                return wrong("option '" + name + "' needs a value");
+            }
+            return read_value(name, value);
+        }
         return wrong("unknown option '" + argument + "'");
+    }
+
+    std::optional<CommandLine> read_value(const std::string& name, const std::string& value) {
+        if (value.empty() && name != "--compiler-option") return wrong("option '" + name + "' needs a value");
+        if (name == "--compiler") {
+            compiler_ = value;
+        } else if (name == "--compiler-option") {
+            compiler_options_.push_back(value);
+        } else if (name == "--int-dir") {
+            int_folder_ = value;
+        } else if (name == "--compile-time-limit") {
+            unsigned seconds = 0;
+            const auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+            if (problem != std::errc() || end != value.data() + value.size() || seconds == 0 || seconds > 86400)
+                return wrong("--compile-time-limit takes a number of seconds from 1 to 86400");
+            compile_seconds_ = seconds;
+        } else if (name == "--eol") {
+            if (value != "lf" && value != "crlf") return wrong("--eol takes lf or crlf");
+            form_.lf_line_ends = value == "lf";
+        } else if (name == "--include-style") {
+            if (value != "slash" && value != "backslash") return wrong("--include-style takes slash or backslash");
+            form_.slash_includes = value == "slash";
+        } else {
+            if (value != "gcc" && value != "github") return wrong("--diagnostics takes gcc or github");
+            diagnostics_ = value == "github" ? zanver::DiagnosticStyle::github : zanver::DiagnosticStyle::gcc;
+        }
+        return std::nullopt;
     }
 
     std::optional<CommandLine> read_switch(const std::string& name) {
@@ -91,6 +131,10 @@ private:
             marks_ = true;
         } else if (name == "--recursive" || name == "-r") {
             recursive_ = true;
+        } else if (name == "--compile") {
+            compile_ = true;
+        } else if (name == "--check") {
+            check_ = true;
         } else {
             const zanver::Dialect dialect = name == "--ipp" ? zanver::Dialect::ipp : zanver::Dialect::ruby;
             if (dialect_ && *dialect_ != dialect) return wrong("--ipp and --ruby exclude each other");
@@ -108,6 +152,14 @@ private:
             return wrong("standard input ('-') can be read only once");
         if (output_path_ && sources_.size() > 1) return wrong("-o names the output of one source only");
         if (output_path_ && recursive_) return wrong("-o and --recursive exclude each other");
+        if (!compile_ && (compiler_ || !compiler_options_.empty() || !int_folder_.empty() || compile_seconds_))
+            return wrong("--compiler, --compiler-option, --int-dir and --compile-time-limit go with --compile");
+        const bool output_is_stream =
+            output_path_ ? *output_path_ == standard_stream
+                         : std::find(sources_.begin(), sources_.end(), standard_stream) != sources_.end();
+        if ((compile_ || check_) && output_is_stream)
+            return wrong(std::string(compile_ ? "--compile" : "--check") +
+                         " needs the outputs in files, not standard output");
         CommandLine result;
         Job& job = result.job;
         job.dialect = *dialect_;
@@ -116,6 +168,14 @@ private:
         job.marks = marks_;
         job.recursive = recursive_;
         job.list_path = list_path_;
+        job.form = form_;
+        job.diagnostics = diagnostics_;
+        job.check = check_;
+        job.compile = compile_;
+        job.compiler = compiler_.value_or("");
+        job.compiler_options = compiler_options_;
+        job.int_folder = int_folder_;
+        if (compile_seconds_) job.compile_seconds = *compile_seconds_;
         for (const std::string& source : sources_) job.files.push_back(file_job(source));
         return result;
     }
@@ -140,6 +200,14 @@ private:
     bool verbose_ = false;
     bool marks_ = false;
     bool recursive_ = false;
+    bool compile_ = false;
+    bool check_ = false;
+    zanver::OutputForm form_;
+    zanver::DiagnosticStyle diagnostics_ = zanver::DiagnosticStyle::gcc;
+    std::optional<std::string> compiler_;
+    std::vector<std::string> compiler_options_;
+    std::string int_folder_;
+    std::optional<unsigned> compile_seconds_;
     std::string list_path_;
     std::optional<std::string> output_path_;
     std::vector<std::string> sources_;

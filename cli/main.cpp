@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/compiled_output.h"
 #include "cli/console.h"
 #include "cli/exit_status.h"
 #include "cli/job.h"
@@ -52,9 +53,22 @@ int run(int argc, char** argv) {
         break;
     }
 
+    // 2b. With --compile, the compiler: one that is missing or cannot be run is said once,
+    //     before anything is converted or written.
+    zanverc::Job job = command.job;
+    if (job.compile) {
+        const zanverc::JobCompiler compiler =
+            zanverc::job_compiler(job, zanverc::program_folder(argc > 0 ? argv[0] : ""));
+        if (!compiler.problem.empty()) {
+            zanverc::report(compiler.problem);
+            return zanverc::exit_file_failed;
+        }
+        job.compiler = compiler.settings.program;
+        job.compiler_options = compiler.settings.options;
+    }
+
     // 3. The files: with -r a folder stands for the sources below it; what the walk cannot
     //    reach is reported and counted, and the rest is converted all the same.
-    zanverc::Job job = command.job;
     const zanverc::TreeWalkOutcome walk = zanverc::expand_folders(job);
 
     // 4. The list: the one named, or the dialect's beside the program.

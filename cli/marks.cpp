@@ -54,16 +54,15 @@ std::optional<Mark> find_mark(std::string_view line) {
 }
 
 std::string mark_report(std::string_view output_name, std::size_t output_line, const Mark& mark,
-                        std::string_view source_name, std::optional<std::size_t> source_line) {
-    std::string report(output_name);
-    report += ':' + std::to_string(output_line) + ':' + std::to_string(mark.column) +
-              ": warning: needs work by hand";
-    if (!mark.text.empty()) report += ": " + mark.text;
-    report += '\n';
-    if (source_line) {
-        report += source_name;
-        report += ':' + std::to_string(*source_line) + ":1: note: from here\n";
-    }
+                        std::string_view source_name, std::optional<std::size_t> source_line,
+                        zanver::DiagnosticStyle style) {
+    std::string message = "needs work by hand";
+    if (!mark.text.empty()) message += ": " + mark.text;
+    std::string report = zanver::diagnostic_line(
+        {std::string(output_name), output_line, mark.column, zanver::Severity::warning, std::move(message)}, style);
+    if (source_line)
+        report += zanver::diagnostic_line(
+            {std::string(source_name), *source_line, 1, zanver::Severity::note, "from here"}, style);
     return report;
 }
 

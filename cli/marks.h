@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "compile/diagnostics.h"
+
 namespace zanverc {
 
 struct Mark {
@@ -19,6 +21,7 @@ std::optional<Mark> find_mark(std::string_view line);
 // The warning line for the marked output line `output_line` (1-based) of `output_name`,
 // and, when `source_line` (1-based) is known, the note pointing at the source line.
 std::string mark_report(std::string_view output_name, std::size_t output_line, const Mark& mark,
-                        std::string_view source_name, std::optional<std::size_t> source_line);
+                        std::string_view source_name, std::optional<std::size_t> source_line,
+                        zanver::DiagnosticStyle style = zanver::DiagnosticStyle::gcc);
 
 }  // namespace zanverc

@@ -13,7 +13,8 @@ namespace zanverc {
 
 class RunReport {
 public:
-    explicit RunReport(const Job& job) : verbose_(job.verbose), marks_(job.marks) {}
+    explicit RunReport(const Job& job)
+        : verbose_(job.verbose), marks_(job.marks), compile_(job.compile), style_(job.diagnostics) {}
 
     // Whether the output lines need to be looked at for marks.
     bool wants_marks() const { return marks_; }
@@ -26,6 +27,11 @@ public:
     // The file is written: its marks, then its --verbose line.
     void file_converted(const FileJob& file, std::size_t lines_read, std::size_t lines_written,
                         std::size_t marked_lines);
+    // The output of a converted file went through the compiler (or the check): with -v what
+    // the compiler printed, as it came, then the report lines and, with -v, a line for it.
+    // A file that did not pass counts as failed.
+    void file_compiled(const FileJob& file, const std::string& compiler_output, const std::string& reports,
+                       bool passed);
     // The file failed; its error is reported already. Marks kept for it are dropped.
     void file_failed();
 
@@ -35,6 +41,10 @@ public:
 private:
     bool verbose_;
     bool marks_;
+    bool compile_;
+    zanver::DiagnosticStyle style_;
+    std::size_t compiled_files_ = 0;
+    std::size_t failed_after_conversion_ = 0;
     std::string pending_marks_;
     std::size_t converted_files_ = 0;
     std::size_t failed_files_ = 0;

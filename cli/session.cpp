@@ -40,9 +40,17 @@ ExitStatus run_job(const Job& job, const std::string& list_path, std::size_t fai
             report(zanver::with_full_stop(*outcome.failure));
             run_report.file_failed();
             status = exit_file_failed;
+        } else if (outcome.compile_failed || outcome.would_change) {
+            // The output (if any) is written, but the file did not pass: its marks, then
+            // what the compiler or the check said.
+            run_report.file_converted(file, outcome.counts.lines_read, outcome.counts.lines_written,
+                                      outcome.counts.marked_lines);
+            run_report.file_compiled(file, outcome.compiler_output, outcome.reports, !outcome.compile_failed);
+            status = exit_file_failed;
         } else {
             run_report.file_converted(file, outcome.counts.lines_read, outcome.counts.lines_written,
                                       outcome.counts.marked_lines);
+            if (job.compile) run_report.file_compiled(file, outcome.compiler_output, outcome.reports, true);
         }
         return true;
     };

@@ -28,7 +28,9 @@ _zanverc() {
     local prev=
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
     local switches='/ipp +ipp /ruby +ruby'
-    local options='--ipp --ruby --debug --list -o --output -v --verbose --marks -r --recursive --help --version --'
+    local options='--ipp --ruby --debug --list -o --output -v --verbose --marks -r --recursive --check --compile
+        --compiler --compiler-option --int-dir --compile-time-limit --eol --include-style --diagnostics --help
+        --version --'
     COMPREPLY=()
     compopt -o filenames 2>/dev/null
 
@@ -55,8 +57,28 @@ _zanverc() {
     esac
 
     case $prev in
-    --list)
+    --list | --compiler)
         _zanverc_files "$cur"
+        return 0
+        ;;
+    --int-dir)
+        local IFS=$'\n'
+        mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+        return 0
+        ;;
+    --eol)
+        mapfile -t COMPREPLY < <(compgen -W "lf crlf" -- "$cur")
+        return 0
+        ;;
+    --include-style)
+        mapfile -t COMPREPLY < <(compgen -W "slash backslash" -- "$cur")
+        return 0
+        ;;
+    --diagnostics)
+        mapfile -t COMPREPLY < <(compgen -W "gcc github" -- "$cur")
+        return 0
+        ;;
+    --compiler-option | --compile-time-limit)
         return 0
         ;;
     -o | --output)

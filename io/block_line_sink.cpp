@@ -5,8 +5,11 @@
 
 namespace zanver {
 
-BlockLineSink::BlockLineSink(ByteWriter& writer, std::size_t expected_bytes)
-    : writer_(writer), capacity_(std::min(expected_bytes, block_size)), block_(new char[capacity_]) {}
+BlockLineSink::BlockLineSink(ByteWriter& writer, std::size_t expected_bytes, bool lf_line_ends)
+    : writer_(writer),
+      capacity_(std::min(expected_bytes, block_size)),
+      block_(new char[capacity_]),
+      lf_(lf_line_ends) {}
 
 void BlockLineSink::append_past_room(std::string_view line) {
     // An output larger than expected gets the whole block before anything goes out.
@@ -20,7 +23,7 @@ void BlockLineSink::append_past_room(std::string_view line) {
     if (line.size() + 2 > capacity_) {
         // A line longer than a block goes out on its own, without a copy.
         writer_.write(line);
-        writer_.write("\r\n");
+        writer_.write(lf_ ? "\n" : "\r\n");
         return;
     }
     append(line, 0);

@@ -1,6 +1,6 @@
 #pragma once
 // A run's output lines written to a byte stream block by block (zanverc), each line
-// followed by CR LF.
+// followed by CR LF (or by LF alone, for tool chains that want it).
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -18,7 +18,7 @@ public:
     static constexpr std::size_t block_size = stream_block_size;
 
     // `expected_bytes`: about how much output will come, so a small one takes a small block.
-    explicit BlockLineSink(ByteWriter& writer, std::size_t expected_bytes = block_size);
+    explicit BlockLineSink(ByteWriter& writer, std::size_t expected_bytes = block_size, bool lf_line_ends = false);
     void append(std::string_view line, std::size_t source_line);
     // Writes what is left and closes the writer.
     void finish();
@@ -32,16 +32,19 @@ private:
     std::size_t capacity_;
     std::unique_ptr<char[]> block_;
     std::size_t used_ = 0;
+    bool lf_;
 };
 
 // Inline: the run output hands every line to it, and most fit in the room left.
 inline void BlockLineSink::append(std::string_view line, std::size_t) {
-    if (line.size() + 2 > capacity_ - used_) return append_past_room(line);
-    char* const at = block_.get() + used_;
+    const std::size_t end = lf_ ? 1 : 2;
+    if (line.size() + end > capacity_ - used_) return append_past_room(line);
+    char* at = block_.get() + used_;
     if (!line.empty()) std::memcpy(at, line.data(), line.size());
-    at[line.size()] = '\r';
-    at[line.size() + 1] = '\n';
-    used_ += line.size() + 2;
+    at += line.size();
+    if (!lf_) *at++ = '\r';
+    *at = '\n';
+    used_ += line.size() + end;
 }
 
 }  // namespace zanver

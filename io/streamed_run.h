@@ -14,6 +14,19 @@
 
 namespace zanver {
 
+// How an output's bytes are laid out. The defaults are the converter's own: CR LF line
+// ends and the template's "..\headers\..." includes; tool chains that run the compiler
+// without its preprocessor on Linux (or gcc -E) want LF and "../headers/...".
+struct OutputForm {
+    bool lf_line_ends = false;
+    bool slash_includes = false;
+
+    friend bool operator==(const OutputForm&, const OutputForm&) = default;
+};
+
+// The header template in that form.
+TextBuffer header_template(const OutputForm& form);
+
 // A whole conversion from a reader into a writer, block by block. Refused before anything
 // is read when the output is the source itself. The writer opens its file only when the
 // first block of output is full or the run has ended, so a source that fails at once
@@ -27,6 +40,7 @@ RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output
 // The same with the list's scratch brought along, for a caller that converts many files
 // in turn.
 RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
-                         ReplacementList::Scratch& scratch, QuietHost& host, LineSink* watcher = nullptr);
+                         ReplacementList::Scratch& scratch, QuietHost& host, LineSink* watcher = nullptr,
+                         const OutputForm& form = {});
 
 }  // namespace zanver
