@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -116,6 +117,19 @@ std::size_t parallel_conversions(const Job& job) {
     if (job.files.size() < 2 || cores < 2 || job.marks) return 1;
     // A source converted twice (under any names), an output that is another file's source
     // or output, or a source that a file before it is yet to write: one after the other.
+    if (job.walked.size() == job.files.size()) {
+        // The walk has told who every file is: nothing to ask the system again.
+        std::set<std::pair<std::uint64_t, std::uint64_t>> files;
+        std::set<std::string_view> places;
+        const auto add = [&](const zanver::platform::FileIdentity& identity) {
+            return files.insert({identity.volume, identity.index}).second;
+        };
+        for (const WalkedFile& file : job.walked) {
+            if (!add(file.source)) return 1;
+            if (file.output_exists ? !add(file.output) : !places.insert(file.output_place).second) return 1;
+        }
+        return std::min({cores, most_threads, job.files.size()});
+    }
     FileKeys keys;
     if (!keys.usable()) return 1;
     for (const FileJob& file : job.files) {
