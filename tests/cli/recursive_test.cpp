@@ -162,6 +162,33 @@ TEST(Recursive, ATreeTwoThousandFoldersDeepIsConvertedAndReportedInOrder) {
     EXPECT_EQ(box.read(folder.substr(0, folder.size() - 2) + "/a.ipp.ssl"), first);
 }
 
+// A tree whose every level has a folder left to walk after the deep one: the walk comes
+// back to each level, and each level's sources come in their place.
+TEST(Recursive, EveryLevelOfADeepTreeWithFoldersLeftBehindIsWalked) {
+    Sandbox box;
+    constexpr int depth = 300;
+    std::string folder = "t";
+    std::vector<std::string> expected;
+    for (int level = 0; level < depth; ++level) {
+        fs::create_directories(box.at(folder + "/b"));
+        box.write(folder + "/b/x.ipp", "");
+        box.write(folder + "/c.ipp", "");
+        // After the folder "a" below (all the levels further down): "b", then this level's
+        // own source.
+        expected.insert(expected.begin(), verbose_line(folder + "/c.ipp"));
+        expected.insert(expected.begin(), verbose_line(folder + "/b/x.ipp"));
+        folder += "/a";
+    }
+    fs::create_directory(box.at(folder));
+    expected.push_back("total: " + std::to_string(2 * depth) + " of " + std::to_string(2 * depth) +
+                       " files converted, read 0, written " + std::to_string(8 * depth) + ", marked 0");
+
+    const ProcessResult result = box.run({"--ipp", "-r", "-v", "t"});
+
+    EXPECT_EQ(result.exit_status, 0) << result.err.substr(0, 2000);
+    EXPECT_EQ(lines_of(result.err), expected);
+}
+
 // Files of a tree that are one file under two names (hard links) are converted one after
 // the other, in the walk's order, as each converted alone would be.
 TEST(Recursive, FilesOfATreeTouchingOneAnotherAreConvertedInTheirOrder) {
