@@ -65,10 +65,20 @@ public:
 private:
     void work();
 
+    // The next file to convert, taken from a folder no other worker is converting in where
+    // there is one (workers creating in one folder wait on each other in the system).
+    std::size_t take_next();
+
     const Job& job_;
     const ListInUse& list_;  // applying a list leaves it as it is
     std::vector<std::optional<FileOutcome>> outcomes_;
-    std::size_t next_ = 0;  // the next file no worker has taken
+    // The job's files by the folder of their output, folders in the order they first come.
+    std::vector<std::vector<std::size_t>> folders_;
+    std::vector<std::size_t> folder_of_;  // for each file, its folder's place in folders_
+    std::vector<std::size_t> next_in_;    // for each folder, how many of its files are taken
+    std::vector<std::size_t> busy_;       // for each folder, how many workers convert in it
+    std::size_t first_open_ = 0;          // the first folder with files left
+    std::size_t taken_ = 0;
     bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable done_;

@@ -8,6 +8,7 @@
 #include "compile/diagnostics.h"
 #include "core/dialect.h"
 #include "io/streamed_run.h"
+#include "platform/platform.h"
 
 namespace zanverc {
 
@@ -63,6 +64,18 @@ struct FileJob {
     friend bool operator==(const FileJob&, const FileJob&) = default;
 };
 
+// What a walk of the folders already knows of one of its files, so that telling the files
+// apart asks the system nothing more: who the source is, and who the output is where it
+// exists, or else which folder it will be made in and under what name.
+struct WalkedFile {
+    zanver::platform::FileIdentity source;
+    bool output_exists = false;
+    zanver::platform::FileIdentity output;
+    std::string output_place;  // the folder's key and the output's name, when it does not exist
+
+    friend bool operator==(const WalkedFile&, const WalkedFile&) = default;
+};
+
 struct Job {
     zanver::Dialect dialect = zanver::Dialect::ipp;
     bool debug = false;
@@ -87,6 +100,9 @@ struct Job {
     std::vector<std::string> compiler_options;  // further switches, passed on
     std::string int_folder;                     // where the .int files go; empty: beside each output
     unsigned compile_seconds = 120;             // how long one compile may take
+    // When every file came from a walk of folders, what the walk knew of each, in the order
+    // of `files`; empty otherwise.
+    std::vector<WalkedFile> walked;
 
     friend bool operator==(const Job&, const Job&) = default;
 };

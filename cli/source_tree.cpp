@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <system_error>
 #include <utility>
 
 #include "cli/console.h"
 #include "io/file_error.h"
+#include "platform/folder_reader.h"
 #include "platform/platform.h"
 
 namespace zanverc {
@@ -24,57 +26,129 @@ bool ends_with_ignoring_case(std::string_view name, std::string_view ending) {
                       [](char a, char b) { return lower(a) == lower(b); });
 }
 
+bool names_a_source(std::string_view name, const void* extension) {
+    return ends_with_ignoring_case(name, *static_cast<const std::string_view*>(extension));
+}
+
+using zanver::platform::FolderEntry;
+using zanver::platform::FolderReader;
+
+// Folders are opened relative to the one they are found in, and each folder's handle is
+// given back once the last folder inside it is open, so a deep tree holds few handles; past
+// this many, a folder is opened again by name when the walk comes back to it.
+constexpr std::size_t most_open_folders = 128;
+
 class TreeWalk {
 public:
     explicit TreeWalk(std::string_view extension) : extension_(extension) {}
 
-    void walk(const std::string& folder) {
-        std::error_code error;
-        fs::path identity = fs::canonical(zanver::platform::to_fs_path(folder), error);
-        if (error) identity = fs::absolute(zanver::platform::to_fs_path(folder), error);
-        if (!visited_.insert(identity).second) return;
-
-        // (name, is folder) of every entry, read before anything is converted.
-        std::vector<std::pair<std::string, bool>> entries;
-        std::vector<std::string> unexamined;
-        fs::directory_iterator entry(zanver::platform::to_fs_path(folder), error);
-        for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-            const std::string name = zanver::platform::from_fs_path(entry->path().filename());
-            std::error_code status_error;
-            const fs::file_status status = entry->status(status_error);  // follows links
-            if (status_error) {
-                // A dangling link (or a loop of links) matters only where it looks like a
-                // source; anything else that cannot be examined may be a source or a folder.
-                const bool dangling = status_error == std::errc::no_such_file_or_directory ||
-                                      status_error == std::errc::too_many_symbolic_link_levels;
-                if (!dangling || ends_with_ignoring_case(name, extension_)) unexamined.push_back(name);
-                continue;
-            }
-            const bool folder_entry = fs::is_directory(status);
-            if (!folder_entry && !fs::is_regular_file(status)) continue;
-            entries.emplace_back(name, folder_entry);
-        }
-        if (error) {
-            tree_.unreachable.push_back(folder);
+    // `path_` holds the folder's name as the walk spells it.
+    void walk(FolderReader folder) {
+        if (!folder.is_open()) {
+            tree_.unreachable.push_back(path_);
             return;
         }
-        std::sort(entries.begin(), entries.end());
-        std::sort(unexamined.begin(), unexamined.end());
-        const std::string prefix = zanver::platform::with_trailing_separator(folder);
-        for (const std::string& name : unexamined) tree_.unreachable.push_back(prefix + name);
-        for (const auto& [name, folder_entry] : entries) {
-            if (folder_entry)
-                walk(prefix + name);
-            else if (ends_with_ignoring_case(name, extension_))
-                tree_.sources.push_back(prefix + name);
+        if (!visited_.insert(folder.key()).second) return;
+        const std::size_t name_length = path_.size();
+        path_ = zanver::platform::with_trailing_separator(std::move(path_));
+        const std::size_t prefix_length = path_.size();
+
+        // Every entry is read before anything is converted.
+        std::vector<FolderEntry> entries;
+        if (!folder.read(entries, prefix_length, names_a_source, &extension_)) {
+            path_.resize(name_length);
+            tree_.unreachable.push_back(path_);
+            return;
         }
+        std::sort(entries.begin(), entries.end(),
+                  [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+        std::size_t folders_left = 0;
+        for (const FolderEntry& entry : entries) {
+            const bool source = ends_with_ignoring_case(entry.name, extension_);
+            // A dangling link (or a loop of links) matters only where it looks like a
+            // source; anything else that cannot be examined may be a source or a folder.
+            if (entry.kind == FolderEntry::Kind::unexamined || (entry.kind == FolderEntry::Kind::dangling && source))
+                tree_.unreachable.push_back(path_ + entry.name);
+            if (entry.kind == FolderEntry::Kind::folder) ++folders_left;
+        }
+        // What is known of the sources is taken while this folder's handle is open.
+        std::vector<WalkedFile> facts;
+        if (tree_.facts_complete) {
+            for (const FolderEntry& entry : entries)
+                if (entry.kind == FolderEntry::Kind::regular && ends_with_ignoring_case(entry.name, extension_))
+                    facts.push_back(facts_of(folder, entries, entry, prefix_length));
+        }
+        std::size_t next_facts = 0;
+        ++open_folders_;
+        for (const FolderEntry& entry : entries) {
+            if (entry.kind == FolderEntry::Kind::regular && ends_with_ignoring_case(entry.name, extension_)) {
+                path_.resize(prefix_length);
+                path_ += entry.name;
+                tree_.sources.push_back(path_);
+                if (tree_.facts_complete) tree_.facts.push_back(std::move(facts[next_facts++]));
+            } else if (entry.kind == FolderEntry::Kind::folder) {
+                path_.resize(prefix_length);
+                if (!folder.is_open()) {
+                    folder = FolderReader(path_);
+                    if (folder.is_open()) ++open_folders_;
+                }
+                path_ += entry.name;
+                FolderReader inside(folder, entry.name, path_);
+                if ((--folders_left == 0 || open_folders_ >= most_open_folders) && folder.is_open()) {
+                    folder.close();
+                    --open_folders_;
+                }
+                walk(std::move(inside));
+            }
+        }
+        if (folder.is_open()) --open_folders_;
+        path_.resize(name_length);
+    }
+
+    void start(const std::string& folder) {
+        path_ = folder;
+        walk(FolderReader(folder));
     }
 
     SourceTree take() { return std::move(tree_); }
 
 private:
+    // What the walk knows of a source and its output; where it cannot know it all, no facts
+    // are kept for the tree, and the files are told apart by their names as usual.
+    WalkedFile facts_of(const FolderReader& folder, const std::vector<FolderEntry>& entries, const FolderEntry& entry,
+                        std::size_t prefix_length) {
+        WalkedFile facts;
+        if (!entry.looked_at) {
+            tree_.facts_complete = false;
+            return facts;
+        }
+        facts.source = entry.identity;
+        const std::string output = entry.name + ".ssl";
+        const auto listed =
+            std::lower_bound(entries.begin(), entries.end(), output,
+                             [](const FolderEntry& e, const std::string& name) { return e.name < name; });
+        if (listed != entries.end() && listed->name == output) {
+            // An output there already: who it is (a hard link to another file of the walk
+            // makes the two one file).
+            const FolderEntry look = listed->looked_at ? *listed : folder.look(output, prefix_length);
+            if (!look.looked_at || look.link) {
+                tree_.facts_complete = false;
+                return facts;
+            }
+            facts.output_exists = true;
+            facts.output = look.identity;
+        } else {
+            facts.output_place = folder.key();
+            facts.output_place += '/';
+            facts.output_place += output;
+        }
+        return facts;
+    }
+
     std::string_view extension_;
-    std::set<fs::path> visited_;
+    std::string path_;
+    std::set<std::string> visited_;
+    std::size_t open_folders_ = 0;
     SourceTree tree_;
 };
 
@@ -82,7 +156,7 @@ private:
 
 SourceTree find_sources(const std::string& folder, std::string_view extension) {
     TreeWalk walk(extension);
-    walk.walk(folder);
+    walk.start(folder);
     return walk.take();
 }
 
@@ -95,9 +169,12 @@ TreeWalkOutcome expand_folders(Job& job) {
     TreeWalkOutcome outcome;
     if (!job.recursive) return outcome;
     std::vector<FileJob> files;
+    std::vector<WalkedFile> walked;
+    bool all_walked = true;
     for (FileJob& file : job.files) {
         if (!file.source.is_file() || !is_folder(file.source.path())) {
             files.push_back(std::move(file));
+            all_walked = false;
             continue;
         }
         SourceTree tree = find_sources(file.source.path(), source_extension(job.dialect));
@@ -106,8 +183,11 @@ TreeWalkOutcome expand_folders(Job& job) {
             ++outcome.failed_paths;
         }
         for (std::string& source : tree.sources) files.push_back(FileJob::beside(std::move(source)));
+        if (!tree.facts_complete) all_walked = false;
+        if (all_walked) walked.insert(walked.end(), tree.facts.begin(), tree.facts.end());
     }
     job.files = std::move(files);
+    if (all_walked) job.walked = std::move(walked);
     return outcome;
 }
 

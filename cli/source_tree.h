@@ -17,6 +17,9 @@ struct SourceTree {
     // entries that could not be examined (in a folder that cannot be entered, or past the
     // system's path length), and dangling links whose names end in the extension.
     std::vector<std::string> unreachable;
+    // What the walk knew of each source, in the order of `sources`, while `facts_complete`.
+    std::vector<WalkedFile> facts;
+    bool facts_complete = true;
 };
 
 // Every regular file below `folder` whose name ends in `extension` (ASCII letters in any

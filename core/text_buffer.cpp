@@ -39,12 +39,13 @@ void TextBuffer::Splitter::feed(std::string_view bytes) {
             if (cr == nullptr) cr = end;
         }
         const char* const stop = std::min(lf, cr);
+        const std::uint32_t line_end = offset(target_.text_.size() + static_cast<std::size_t>(stop - at));
         target_.text_.append(at, static_cast<std::size_t>(stop - at));
         if (stop == end) {
             open_ = true;  // the line goes on in the next piece
             return;
         }
-        target_.starts_.push_back(target_.text_.size());
+        target_.starts_.push_back(line_end);
         open_ = false;
         at = stop + 1;
         // A CR swallows an LF right after it.
@@ -58,7 +59,7 @@ void TextBuffer::Splitter::feed(std::string_view bytes) {
 }
 
 void TextBuffer::Splitter::finish() {
-    if (open_) target_.starts_.push_back(target_.text_.size());
+    if (open_) target_.starts_.push_back(offset(target_.text_.size()));
     open_ = false;
     after_cr_ = false;
 }
@@ -94,7 +95,7 @@ void TextBuffer::reserve(std::size_t bytes, std::size_t lines, MemoryAdvice advi
     starts_.reserve(lines + 1);
     if (advice == nullptr) return;
     advice(text_.data(), text_.capacity());
-    advice(starts_.data(), starts_.capacity() * sizeof(std::size_t));
+    advice(starts_.data(), starts_.capacity() * sizeof(std::uint32_t));
 }
 
 namespace {
@@ -122,28 +123,33 @@ void TextBuffer::replace_tabs(std::string_view with) {
         std::size_t written = 0;
         std::size_t line = 1;
         for (std::size_t read = 0; read < text_.size(); ++read) {
-            while (line < starts_.size() && starts_[line] == read) starts_[line++] = written;
+            while (line < starts_.size() && starts_[line] == read)
+                starts_[line++] = static_cast<std::uint32_t>(written);
             if (text_[read] != '\t')
                 text_[written++] = text_[read];
             else if (!with.empty())
                 text_[written++] = with.front();
         }
-        while (line < starts_.size()) starts_[line++] = written;
+        while (line < starts_.size()) starts_[line++] = static_cast<std::uint32_t>(written);
         text_.resize(written);
         return;
     }
     // Growing. First the TABs are counted in text order, and each line start moves on by
     // the growth of the TABs in front of it; lines in front of the first TAB stay put.
     const std::size_t grow_per_tab = with.size() - 1;
+    // A text that could outgrow the offsets is measured first, so nothing has moved when it fails.
+    if (old_size > (most_bytes - old_size) / grow_per_tab)
+        offset(old_size + static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\t')) * grow_per_tab);
     std::size_t tabs = 0;
     std::size_t line = 1;
     for (const char* tab = first; tab != nullptr;) {
         const auto at = static_cast<std::size_t>(tab - text);
-        while (line < starts_.size() && starts_[line] <= at) starts_[line++] += tabs * grow_per_tab;
+        while (line < starts_.size() && starts_[line] <= at)
+            starts_[line++] += static_cast<std::uint32_t>(tabs * grow_per_tab);
         ++tabs;
         tab = static_cast<const char*>(std::memchr(tab + 1, '\t', old_size - at - 1));
     }
-    while (line < starts_.size()) starts_[line++] += tabs * grow_per_tab;
+    while (line < starts_.size()) starts_[line++] += static_cast<std::uint32_t>(tabs * grow_per_tab);
     // Then the block is widened and the text between TABs moves back into place from the
     // end, so no second copy of the text is ever held.
     text_.resize(old_size + tabs * grow_per_tab);

@@ -1,8 +1,10 @@
 #pragma once
 // An 8-bit text held as lines. CR LF, a lone LF and a lone CR each end a line; a final
 // line break opens no further line. Lines are kept back to back in one block of bytes,
-// so a million-line script costs its own size plus one offset per line.
+// so a million-line script costs its own size plus one 4-byte offset per line.
 #include <cstddef>
+#include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,9 +65,18 @@ public:
 
     friend bool operator==(const TextBuffer& a, const TextBuffer& b) = default;
 
+    // The most bytes of text one buffer holds (its offsets take 4 bytes); past it, growing
+    // the buffer fails as a memory request does (std::bad_alloc).
+    static constexpr std::size_t most_bytes = UINT32_MAX;
+
 private:
-    std::string text_;                    // all lines back to back, without line breaks
-    std::vector<std::size_t> starts_{0};  // line i is text_[starts_[i], starts_[i + 1])
+    static std::uint32_t offset(std::size_t at) {
+        if (at > most_bytes) throw std::bad_alloc();
+        return static_cast<std::uint32_t>(at);
+    }
+
+    std::string text_;                      // all lines back to back, without line breaks
+    std::vector<std::uint32_t> starts_{0};  // line i is text_[starts_[i], starts_[i + 1])
 };
 
 // Inline: a run reads and appends every line through these.
@@ -75,8 +86,9 @@ inline std::string_view TextBuffer::line(std::size_t index) const noexcept {
 }
 
 inline void TextBuffer::append(std::string_view line) {
+    const std::uint32_t end = offset(text_.size() + line.size());
     text_.append(line);
-    starts_.push_back(text_.size());
+    starts_.push_back(end);
 }
 
 }  // namespace zanver

@@ -15,7 +15,7 @@ void run(Conversion& conversion, const RunPaths& paths, RunHost& host, bool expa
     ByteReader reader = ByteReader::open(paths.source_path);
     refuse_output_as_source(reader, paths.ssl_path);
     refuse_output_as_list(paths.list_path, paths.ssl_path);
-    read_text_file(conversion.t_main, reader);
+    read_text_file_reusing(conversion.t_main, reader);
     const TextBuffer& source = conversion.t_main;
     conversion.end_main.clear();
     // The output is about as long as the source: room for a quarter more up front keeps

@@ -125,7 +125,10 @@ ReplacingFile::ReplacingFile(const std::string& name, const platform::FileLook& 
     }
     if (target_existed_ && !target.writable) throw FileError(open_failure, name_);
     target_look_ = target;
-    if (target_existed_ && role_ == FileRole::output && platform::reading_files_may_be_marked) {
+    // Only an old output that could be kept whole in memory may turn out unchanged: a larger
+    // one is replaced from the first byte, without holding any of the new bytes back.
+    if (target_existed_ && role_ == FileRole::output && platform::reading_files_may_be_marked &&
+        target.size <= most_kept_bytes) {
         // Nothing is made until the new bytes differ from the old ones.
         way_ = Way::unchanged_so_far;
         return;

@@ -55,15 +55,17 @@ void read_text_file(TextBuffer& buffer, const std::string& name) {
     }
 }
 
-void read_text_file(TextBuffer& buffer, ByteReader& reader, const ReadLimits& limits) {
+namespace {
+
+// Splits what the reader gives into `target`, which it empties first.
+void split_into(TextBuffer& target, ByteReader& reader, const ReadLimits& limits) {
     std::error_code error;
     const auto expected = std::filesystem::file_size(platform::to_fs_path(reader.name()), error);
     try {
         // Split while reading, piece by piece, so the text is copied once, straight into place.
-        TextBuffer fresh;
         // A large buffer (a whole script held by the window) fills with far fewer page faults.
         TextBuffer::Splitter splitter(
-            fresh, error ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(expected, limits.total_bytes)),
+            target, error ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(expected, limits.total_bytes)),
             platform::prefer_large_pages);
         std::vector<char> piece(std::size_t{1} << 16);
         std::uint64_t total = 0;
@@ -76,9 +78,25 @@ void read_text_file(TextBuffer& buffer, ByteReader& reader, const ReadLimits& li
             if (got < piece.size()) break;
         }
         splitter.finish();
-        buffer = std::move(fresh);
     } catch (const std::bad_alloc&) {
         throw FileError(FileFailure::out_of_memory, reader.name());
+    }
+}
+
+}  // namespace
+
+void read_text_file(TextBuffer& buffer, ByteReader& reader, const ReadLimits& limits) {
+    TextBuffer fresh;
+    split_into(fresh, reader, limits);
+    buffer = std::move(fresh);
+}
+
+void read_text_file_reusing(TextBuffer& buffer, ByteReader& reader) {
+    try {
+        split_into(buffer, reader, ReadLimits{});
+    } catch (...) {
+        buffer.clear();
+        throw;
     }
 }
 

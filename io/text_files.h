@@ -23,6 +23,10 @@ void read_text_file(TextBuffer& buffer, const std::string& name);
 // as it was when reading fails. Past the read limits the file is "too big"; a text that does
 // not fit in memory gives "Not enough memory".
 void read_text_file(TextBuffer& buffer, ByteReader& reader, const ReadLimits& limits = ReadLimits{});
+// The same into the room the buffer has from its last text (a window's source, run after
+// run, so its memory is not taken fresh from the system each time); the buffer is left
+// empty when reading fails.
+void read_text_file_reusing(TextBuffer& buffer, ByteReader& reader);
 
 // Writes the lines, each followed by CR LF, replacing the file whole (see ReplacingFile).
 void write_text_file(const std::string& name, const TextBuffer& buffer);

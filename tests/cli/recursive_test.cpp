@@ -129,6 +129,105 @@ TEST(Recursive, AnUnreadableFolderIsReportedAndTheRestConverted) {
     EXPECT_FALSE(box.exists("mods/locked/hidden.rb.ssl"));
 }
 
+// Deep trees cost about what their folders cost: every level is walked, reported and
+// converted as in a shallow one.
+TEST(Recursive, ATreeTwoThousandFoldersDeepIsConvertedAndReportedInOrder) {
+    Sandbox box;
+    constexpr int depth = 2000;
+    std::string folder = "t";
+    std::vector<std::string> expected;
+    for (int level = 0; level < depth; ++level) {
+        fs::create_directory(box.at(folder));
+        box.write(folder + "/a.ipp", "");
+        if (level % 500 == 0) box.write(folder + "/b.IPP", "");
+        expected.push_back(verbose_line(folder + "/a.ipp"));
+        if (level % 500 == 0) expected.push_back(verbose_line(folder + "/b.IPP"));
+        folder += "/d";
+    }
+    // A dangling link and a link back up at the bottom.
+    fs::create_symlink("gone.ipp", box.at(folder.substr(0, folder.size() - 2) + "/z.ipp"));
+    fs::create_directory_symlink("../..", box.at(folder.substr(0, folder.size() - 2) + "/up"));
+    const std::string dangling = folder.substr(0, folder.size() - 2) + "/z.ipp";
+    expected.insert(expected.begin(), "zanverc: Cannot open file " + dangling + ".");
+    expected.push_back("total: " + std::to_string(expected.size() - 1) + " of " + std::to_string(expected.size()) +
+                       " files converted, read 0, written " + std::to_string(4 * (expected.size() - 1)) + ", marked 0");
+
+    const ProcessResult result = box.run({"--ipp", "-r", "-v", "t"});
+
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(lines_of(result.err), expected);
+    const std::string first = box.read("t/a.ipp.ssl");
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(box.read("t/b.IPP.ssl"), first);
+    EXPECT_EQ(box.read(folder.substr(0, folder.size() - 2) + "/a.ipp.ssl"), first);
+}
+
+// A tree whose every level has a folder left to walk after the deep one: the walk comes
+// back to each level, and each level's sources come in their place.
+TEST(Recursive, EveryLevelOfADeepTreeWithFoldersLeftBehindIsWalked) {
+    Sandbox box;
+    constexpr int depth = 300;
+    std::string folder = "t";
+    std::vector<std::string> expected;
+    for (int level = 0; level < depth; ++level) {
+        fs::create_directories(box.at(folder + "/b"));
+        box.write(folder + "/b/x.ipp", "");
+        box.write(folder + "/c.ipp", "");
+        // After the folder "a" below (all the levels further down): "b", then this level's
+        // own source.
+        expected.insert(expected.begin(), verbose_line(folder + "/c.ipp"));
+        expected.insert(expected.begin(), verbose_line(folder + "/b/x.ipp"));
+        folder += "/a";
+    }
+    fs::create_directory(box.at(folder));
+    expected.push_back("total: " + std::to_string(2 * depth) + " of " + std::to_string(2 * depth) +
+                       " files converted, read 0, written " + std::to_string(8 * depth) + ", marked 0");
+
+    const ProcessResult result = box.run({"--ipp", "-r", "-v", "t"});
+
+    EXPECT_EQ(result.exit_status, 0) << result.err.substr(0, 2000);
+    EXPECT_EQ(lines_of(result.err), expected);
+}
+
+// Files of a tree that are one file under two names (hard links) are converted one after
+// the other, in the walk's order, as each converted alone would be.
+TEST(Recursive, FilesOfATreeTouchingOneAnotherAreConvertedInTheirOrder) {
+    struct Case {
+        const char* what;
+        std::string existing, link;
+    };
+    const std::vector<Case> cases{
+        {"the output of the first source is the second source", "t/a.ipp", "t/0/b.ipp.ssl"},
+        {"two outputs are one file", "t/a.ipp.ssl", "t/0/b.ipp.ssl"},
+    };
+    // Long enough to be under way still when the files after it start.
+    std::string long_source = ipp_source();
+    for (int line = 0; line < 20000; ++line) long_source += "  GVAR[" + std::to_string(line) + "]:=1;\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox together;
+        Sandbox alone;
+        for (const Sandbox* box : {&together, &alone}) {
+            fs::create_directories(box->at("t/0"));
+            box->write("t/0/b.ipp", long_source + long_source);
+            box->write("t/a.ipp", long_source);
+            box->write("t/a.ipp.ssl", "old output\r\n");
+            for (int i = 0; i < 8; ++i) box->write("t/m" + std::to_string(i) + ".ipp", ipp_source());
+            fs::create_hard_link(box->at(c.existing), box->at(c.link));
+        }
+        std::vector<std::string> order{"t/0/b.ipp", "t/a.ipp"};
+        for (int i = 0; i < 8; ++i) order.push_back("t/m" + std::to_string(i) + ".ipp");
+        for (const std::string& source : order) ASSERT_EQ(alone.run({"--ipp", source}).exit_status, 0) << source;
+
+        const ProcessResult result = together.run({"--ipp", "-r", "t"});
+
+        EXPECT_EQ(result.exit_status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        ASSERT_EQ(files_below(together), files_below(alone));
+        for (const std::string& name : files_below(alone)) EXPECT_EQ(together.read(name), alone.read(name)) << name;
+    }
+}
+
 TEST(Recursive, VerboseTotalsCountTheConvertedFilesAmongAll) {
     Sandbox box;
     box.write("one.ipp", ipp_source());

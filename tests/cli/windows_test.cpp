@@ -156,6 +156,40 @@ TEST(WindowsPaths, BackslashForwardSlashAndDriveLetterPathsAllWork) {
     EXPECT_EQ(box.run({"/ipp", "sub/b.ipp"}).exit_status, 0);
 }
 
+// -r on Windows: every folder below, sources in any case of the ending, in byte order of
+// the names with the Windows separator, wide names included.
+TEST(WindowsRecursive, ConvertsEveryIppSourceBelowTheFolderInOrder) {
+    Sandbox box;
+    fs::create_directories(box.at("t/sub/deep"));
+    fs::create_directories(box.at("t/B"));
+    fs::create_directories(box.at(fs::path(u8"t/") / fs::path(reinterpret_cast<const char8_t*>(wide_name))));
+    box.write("t/a.ipp", ipp_source());
+    box.write("t/sub/b.IPP", ipp_source());
+    box.write("t/sub/deep/c.ipp", ipp_source());
+    box.write("t/B/d.ipp", ipp_source());
+    box.write(fs::path(u8"t/") / fs::path(reinterpret_cast<const char8_t*>(wide_name)) / "e.ipp", ipp_source());
+    box.write("t/notes.txt", "ipp\r\n");
+    box.write("t/old.ipp.ssl", "kept\r\n");
+
+    const ProcessResult result = box.run({"--ipp", "-r", "-v", "t"});
+
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    std::vector<std::string> reported;
+    for (std::size_t at = 0; at < result.err.size();) {
+        const std::size_t end = result.err.find('\n', at);
+        const std::string line = result.err.substr(at, end - at);
+        if (line.find(" -> ") != std::string::npos) reported.push_back(line.substr(0, line.find(" -> ")));
+        at = end == std::string::npos ? result.err.size() : end + 1;
+    }
+    EXPECT_EQ(reported, (std::vector<std::string>{"t\\B\\d.ipp", "t\\a.ipp", "t\\sub\\b.IPP", "t\\sub\\deep\\c.ipp",
+                                                  std::string("t\\") + wide_name + "\\e.ipp"}))
+        << result.err;
+    for (const char* output : {"t/a.ipp.ssl", "t/sub/b.IPP.ssl", "t/sub/deep/c.ipp.ssl", "t/B/d.ipp.ssl"})
+        EXPECT_EQ(box.read(output), ipp_expected()) << output;
+    EXPECT_EQ(box.read("t/old.ipp.ssl"), "kept\r\n");
+    EXPECT_FALSE(box.exists("t/notes.txt.ssl"));
+}
+
 // Reserved device names are no files: as a source or an output, in any folder and with any
 // extension, they fail at once as a file that cannot be opened or created, never waiting
 // for a device and never leaving a file behind.

@@ -1,12 +1,14 @@
 // Line rules of the text buffer: how file bytes split into lines and go back out.
+#include "core/text_buffer.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "io/text_files.h"
-#include "core/text_buffer.h"
 #include "tests/support/run_support.h"
 
 namespace zanver {
@@ -184,6 +186,35 @@ TEST(TextBuffer, AFailedReadLeavesTheBufferAsItWas) {
     TextBuffer buffer{"kept", ""};
     EXPECT_THROW(read_text_file(buffer, folder.file("missing.txt")), FileError);
     EXPECT_EQ(buffer.lines(), (Lines{"kept", ""}));
+}
+
+// The window reads each run's source into the room of the last one: the text lands where
+// the last one was, and a read that fails leaves no part of a text behind.
+TEST(TextBuffer, AReadIntoTheLastTextsRoomReusesItAndFailsEmpty) {
+    test::TempFolder folder;
+    const std::string first = folder.file("first.ipp");
+    const std::string second = folder.file("second.ipp");
+    std::string bytes;
+    for (int line = 0; line < 50000; ++line) bytes += "line " + std::to_string(line) + (line % 3 ? "\r\n" : "\n");
+    test::write_bytes(first, bytes);
+    test::write_bytes(second, bytes.substr(0, bytes.size() / 2) + "\rlast");
+    TextBuffer buffer;
+    ByteReader first_reader = ByteReader::open(first);
+    read_text_file_reusing(buffer, first_reader);
+    EXPECT_TRUE(buffer.lines() == plain_split(bytes));
+    const char* const room = buffer.line(0).data();
+    ByteReader second_reader = ByteReader::open(second);
+    read_text_file_reusing(buffer, second_reader);
+    EXPECT_TRUE(buffer.lines() == plain_split(bytes.substr(0, bytes.size() / 2) + "\rlast"));
+    EXPECT_EQ(buffer.line(0).data(), room);
+
+    // One line past the limit for a line.
+    const std::string endless = folder.file("endless.ipp");
+    test::write_bytes(endless, "");
+    std::filesystem::resize_file(endless, ReadLimits{}.line_bytes + 1);
+    ByteReader endless_reader = ByteReader::open(endless);
+    EXPECT_THROW(read_text_file_reusing(buffer, endless_reader), FileError);
+    EXPECT_TRUE(buffer.empty());
 }
 
 }  // namespace
