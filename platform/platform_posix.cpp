@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -6,6 +7,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <mutex>
 #include <system_error>
 
 #include "core/text_ops.h"
@@ -222,15 +225,73 @@ bool take_mode_and_owner(std::FILE* file, const FileLook& like) {
     return (have.st_mode & 07777) == mode || fchmod(descriptor, mode) == 0;
 }
 
-bool reserve_space(std::FILE* file, std::size_t size) {
+Room reserve_space(std::FILE* file, std::uint64_t size) {
+    if (size == 0) return Room::reserved;
 #ifdef __linux__
-    if (size == 0) return true;
-    if (fallocate(fileno(file), 0, 0, static_cast<off_t>(size)) == 0) return true;
-    return errno != ENOSPC && errno != EFBIG && errno != EDQUOT;
+    if (fallocate(fileno(file), 0, 0, static_cast<off_t>(size)) == 0) return Room::reserved;
+    if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT) return Room::no_room;
 #else
     (void)file;
-    (void)size;
-    return true;
+#endif
+    return Room::cannot_reserve;
+}
+
+std::string temporary_folder() {
+    const char* folder = std::getenv("TMPDIR");
+    if (folder == nullptr || *folder == '\0') folder = "/tmp";
+    return with_trailing_separator(folder);
+}
+
+bool flush_folder(const std::string& folder) {
+    const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    const bool flushed = fsync(descriptor) == 0;
+    close(descriptor);
+    return flushed;
+}
+
+namespace {
+
+constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::size_t stop_signal_count = std::size(stop_signals);
+
+// One set for the whole program, whatever thread holds: a signal goes to any thread.
+std::mutex hold_mutex;
+int holders = 0;
+struct sigaction actions_before[stop_signal_count];
+volatile sig_atomic_t noted_signal = 0;
+
+extern "C" void note_stop_signal(int number) { noted_signal = number; }
+
+}  // namespace
+
+StopSignalsHeld::StopSignalsHeld() {
+    const std::lock_guard<std::mutex> lock(hold_mutex);
+    if (holders++ > 0) return;
+    noted_signal = 0;
+    struct sigaction noting {};
+    noting.sa_handler = note_stop_signal;
+    noting.sa_flags = SA_RESTART;
+    sigemptyset(&noting.sa_mask);
+    for (const int number : stop_signals) sigaddset(&noting.sa_mask, number);
+    for (std::size_t i = 0; i < stop_signal_count; ++i) {
+        sigaction(stop_signals[i], nullptr, &actions_before[i]);
+        if (actions_before[i].sa_handler != SIG_IGN) sigaction(stop_signals[i], &noting, nullptr);
+    }
+}
+
+StopSignalsHeld::~StopSignalsHeld() {
+    const std::lock_guard<std::mutex> lock(hold_mutex);
+    if (--holders > 0) return;
+    for (std::size_t i = 0; i < stop_signal_count; ++i) sigaction(stop_signals[i], &actions_before[i], nullptr);
+    const int noted = noted_signal;
+    noted_signal = 0;
+    if (noted != 0) raise(noted);
+}
+
+void ignore_file_size_signal() noexcept {
+#ifdef SIGXFSZ
+    signal(SIGXFSZ, SIG_IGN);
 #endif
 }
 

@@ -224,11 +224,59 @@ bool take_mode_and_owner(std::FILE* file, const FileLook& like) {
     return true;
 }
 
-bool reserve_space(std::FILE* file, std::size_t size) {
-    (void)file;
-    (void)size;
+Room reserve_space(std::FILE* file, std::uint64_t size) {
+    if (size == 0) return Room::reserved;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (handle == INVALID_HANDLE_VALUE) return Room::cannot_reserve;
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+    if (SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation)) return Room::reserved;
+    const DWORD error = GetLastError();
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL || error == ERROR_DISK_QUOTA_EXCEEDED)
+        return Room::no_room;
+    return Room::cannot_reserve;
+}
+
+std::string temporary_folder() {
+    std::wstring folder(MAX_PATH + 1, L'\0');
+    const DWORD length = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+    if (length == 0 || length > folder.size()) return {};
+    folder.resize(length);
+    return with_trailing_separator(utf8_from_wide(folder.c_str()));
+}
+
+bool flush_folder(const std::string& folder) {
+    // A folder's names reach the disk with the file written through (MoveFileEx).
+    (void)folder;
     return true;
 }
+
+namespace {
+
+std::atomic<int> holders{0};
+std::atomic<DWORD> noted_event{0};
+std::atomic<bool> handler_added{false};
+
+BOOL WINAPI note_stop_event(DWORD event) {
+    if (holders.load() == 0 || (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)) return FALSE;
+    noted_event.store(event + 1);
+    return TRUE;
+}
+
+}  // namespace
+
+StopSignalsHeld::StopSignalsHeld() {
+    if (!handler_added.exchange(true)) SetConsoleCtrlHandler(note_stop_event, TRUE);
+    holders.fetch_add(1);
+}
+
+StopSignalsHeld::~StopSignalsHeld() {
+    if (holders.fetch_sub(1) != 1) return;
+    // Ended as Ctrl+C ends a console program.
+    if (noted_event.exchange(0) != 0) ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+void ignore_file_size_signal() noexcept {}
 
 bool mark_modified(std::FILE* file) {
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
