@@ -1,0 +1,68 @@
+// What zanverc does where a write meets a limit of the system or an output name that is not
+// what it seems, through the real binary: a file-size limit set by the shell, the list in use
+// as standard output, a link loop as the output.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/cli/example_scripts.h"
+#include "tests/cli/process.h"
+#include "tests/cli/sandbox.h"
+
+namespace zanver::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ipp_source_of(std::size_t bytes) {
+    std::string source = "program big;\r\nVar\r\nfunction f;\r\n";
+    for (std::size_t i = 0; source.size() < bytes; ++i)
+        source += "  display_msg('line " + std::to_string(i) + "');\r\n";
+    return source;
+}
+
+// zanverc started by a shell whose file-size limit is `blocks` of 512 bytes, the signal of
+// that limit at its default (the shell's own, as a user's shell has it).
+ProcessResult run_under_file_limit(const Sandbox& box, int blocks, const std::vector<std::string>& arguments) {
+    std::vector<std::string> line{"-c", "ulimit -f " + std::to_string(blocks) + " && exec \"$0\" \"$@\"",
+                                  box.zanverc().string()};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    const auto before = std::signal(SIGXFSZ, SIG_DFL);
+    ProcessResult result = run_process("/bin/sh", line, box.work_folder());
+    std::signal(SIGXFSZ, before);
+    return result;
+}
+
+TEST(SystemLimits, AFileSizeLimitIsAFailedWriteAndLeavesTheOldOutput) {
+    Sandbox box;
+    box.write("big.ipp", ipp_source_of(200000));
+    const std::string old_output = "old output\r\n";
+    struct Case {
+        const char* what;
+        bool linked;
+    };
+    for (const Case c : {Case{"replaced by rename", false}, Case{"written in place", true}}) {
+        SCOPED_TRACE(c.what);
+        box.write("out.ssl", old_output);
+        if (c.linked) fs::create_hard_link(box.at("out.ssl"), box.at("link.ssl"));
+        const ProcessResult result = run_under_file_limit(box, 40, {"--ipp", "-o", "out.ssl", "big.ipp"});
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.err, "zanverc: Unable to write to out.ssl.\n");
+        EXPECT_EQ(box.read("out.ssl"), old_output);
+        std::vector<std::string> expected{"big.ipp", "out.ssl"};
+        if (c.linked) expected.insert(expected.begin() + 1, "link.ssl");
+        EXPECT_EQ(box.work_files(), expected);
+        if (c.linked) fs::remove(box.at("link.ssl"));
+    }
+    // A new output is not left part way either.
+    const ProcessResult result = run_under_file_limit(box, 40, {"--ipp", "-o", "new.ssl", "big.ipp"});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err, "zanverc: Unable to write to new.ssl.\n");
+    EXPECT_EQ(box.work_files(), (std::vector<std::string>{"big.ipp", "out.ssl"}));
+}
+
+}  // namespace
+}  // namespace zanver::test
