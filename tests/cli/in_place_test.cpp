@@ -64,5 +64,45 @@ TEST(SystemLimits, AFileSizeLimitIsAFailedWriteAndLeavesTheOldOutput) {
     EXPECT_EQ(box.work_files(), (std::vector<std::string>{"big.ipp", "out.ssl"}));
 }
 
+// zanverc started by a shell with its standard output sent as `redirection` says.
+ProcessResult run_redirected(const Sandbox& box, const std::string& redirection,
+                             const std::vector<std::string>& arguments) {
+    std::vector<std::string> line{"-c", "exec \"$0\" \"$@\" " + redirection, box.zanverc().string()};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    return run_process("/bin/sh", line, box.work_folder());
+}
+
+// Standard output that is the list in use (appended to, or opened for reading and writing)
+// is refused by identity before anything is written, as it is when it is the source.
+TEST(SystemLimits, StandardOutputIntoTheListInUseIsRefused) {
+    Sandbox box;
+    box.write("door.ipp", ipp_source());
+    box.write("L", ipp_program_list());
+    const std::string program_list = (box.program_folder() / "ippmain.txt").string();
+    const std::string program_list_before = box.read(program_list);
+    struct Case {
+        std::string redirection;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {">> L", {"--ipp", "--list", "L", "-o", "-", "door.ipp"}},
+        {"1<> L", {"--ipp", "--list", "L", "-o", "-", "door.ipp"}},
+        {">> L", {"--ipp", "--list", "L", "door.ipp", "-o", "-"}},
+        {">> '" + program_list + "'", {"--ipp", "-o", "-", "door.ipp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.redirection);
+        const ProcessResult result = run_redirected(box, c.redirection, c.arguments);
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.err, "zanverc: <stdout> is the list in use; nothing written.\n");
+        EXPECT_EQ(box.read("L"), ipp_program_list());
+        EXPECT_EQ(box.read(program_list), program_list_before);
+    }
+    // Another file there takes the output as ever.
+    const ProcessResult result = run_redirected(box, ">> other.ssl", {"--ipp", "--list", "L", "-o", "-", "door.ipp"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_FALSE(box.read("other.ssl").empty());
+}
+
 }  // namespace
 }  // namespace zanver::test
