@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -21,16 +22,19 @@ namespace {
 constexpr int max_link_depth = 40;
 
 // The file a name leads to once every symbolic link in its last part is followed; the
-// name itself when it is no link. A link that leads nowhere gives the file it would create.
-fs::path real_file(fs::path file) {
+// name itself when it is no link. A link that leads nowhere gives the file it would create;
+// a loop of links, or one that cannot be read, gives none.
+std::optional<fs::path> real_file(fs::path file) {
     std::error_code error;
     for (int depth = 0; depth < max_link_depth; ++depth) {
-        if (!fs::is_symlink(fs::symlink_status(file, error))) return file;
+        const fs::file_status status = fs::symlink_status(file, error);
+        if (error && error != std::errc::no_such_file_or_directory) return std::nullopt;
+        if (!fs::is_symlink(status)) return file;
         fs::path target = fs::read_symlink(file, error);
-        if (error) return file;
+        if (error) return std::nullopt;
         file = target.is_absolute() ? target : file.parent_path() / target;
     }
-    return file;
+    return std::nullopt;
 }
 
 constexpr std::string_view temp_marker = ".zanver-tmp-";
@@ -232,7 +236,10 @@ ReplacingFile::ReplacingFile(const std::string& name, const platform::FileLook& 
     if (platform::is_device_name(name)) throw FileError(open_failure, name_);
     platform::FileLook target = look;
     if (look.through_link) {
-        target_ = platform::from_fs_path(real_file(platform::to_fs_path(name)));
+        // A loop of links is left as it is: no file takes its place.
+        const std::optional<fs::path> real = real_file(platform::to_fs_path(name));
+        if (!real) throw FileError(open_failure, name_);
+        target_ = platform::from_fs_path(*real);
         target = platform::look_at(target_);
     }
     if (target.kind == platform::FileLook::Kind::regular) {

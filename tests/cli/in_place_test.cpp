@@ -104,5 +104,29 @@ TEST(SystemLimits, StandardOutputIntoTheListInUseIsRefused) {
     EXPECT_FALSE(box.read("other.ssl").empty());
 }
 
+// A loop of symbolic links at the output name is refused and left as it is; a link that
+// leads nowhere still gives the file it would create.
+TEST(SystemLimits, ALinkLoopAtTheOutputNameIsRefusedAndKept) {
+    Sandbox box;
+    box.write("door.ipp", ipp_source());
+    fs::create_symlink("out.ssl", box.at("out.ssl"));
+    fs::create_symlink("loop2", box.at("loop1"));
+    fs::create_symlink("loop1", box.at("loop2"));
+    for (const std::string name : {"out.ssl", "loop1"}) {
+        SCOPED_TRACE(name);
+        const ProcessResult result = box.run({"--ipp", "-o", name, "door.ipp"});
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.err, "zanverc: Cannot create file " + name + ".\n");
+    }
+    EXPECT_EQ(fs::read_symlink(box.at("out.ssl")), "out.ssl");
+    EXPECT_EQ(fs::read_symlink(box.at("loop1")), "loop2");
+    EXPECT_EQ(fs::read_symlink(box.at("loop2")), "loop1");
+    EXPECT_EQ(box.work_files(), (std::vector<std::string>{"door.ipp", "loop1", "loop2", "out.ssl"}));
+    fs::create_symlink("made.ssl", box.at("dangling"));
+    EXPECT_EQ(box.run({"--ipp", "-o", "dangling", "door.ipp"}).exit_status, 0);
+    EXPECT_EQ(box.read("made.ssl"), ipp_expected());
+    EXPECT_TRUE(fs::is_symlink(box.at("dangling")));
+}
+
 }  // namespace
 }  // namespace zanver::test
