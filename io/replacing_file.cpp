@@ -317,6 +317,7 @@ void ReplacingFile::diverge() {
 ReplacingFile::~ReplacingFile() { abandon(); }
 
 void ReplacingFile::open_beside(const platform::FileLook& target) {
+    if (temp_folder_ < 0) temp_folder_ = platform::open_folder(std::string(folder_of(target_)));
     std::string name(folder_of(target_));
     name += temp_prefix(target_);
     const std::size_t suffix_at = name.size();
@@ -336,11 +337,9 @@ void ReplacingFile::open_beside(const platform::FileLook& target) {
     // The new file takes the old one's permissions and owner; where that cannot be, the
     // old file is written in place so it keeps them.
     if (!platform::take_mode_and_owner(file_, target)) {
-        std::error_code error;
         std::fclose(file_);
         file_ = nullptr;
-        fs::remove(platform::to_fs_path(temp_name_), error);
-        temp_name_.clear();
+        remove_temporary();
         way_ = Way::direct;
     }
 }
@@ -516,11 +515,18 @@ void ReplacingFile::abandon() noexcept {
         std::fclose(file_);
         file_ = nullptr;
     }
-    if (!temp_name_.empty()) {
+    remove_temporary();
+    platform::close_folder(std::exchange(temp_folder_, -1));
+}
+
+void ReplacingFile::remove_temporary() noexcept {
+    if (temp_name_.empty()) return;
+    // By the folder's handle first: the folder may have been moved meanwhile.
+    if (!platform::remove_in_folder(temp_folder_, temp_name_.substr(folder_of(temp_name_).size()))) {
         std::error_code error;
         fs::remove(platform::to_fs_path(temp_name_), error);
-        temp_name_.clear();
     }
+    temp_name_.clear();
 }
 
 bool ReplacingFile::is_old_bytes_name(std::string_view file_name) {

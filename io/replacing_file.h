@@ -129,6 +129,7 @@ private:
     bool copy_beside_and_rename();
     void open_in_place(bool exists);
     void fail() const;
+    void remove_temporary() noexcept;
     // Copies the new bytes (in `from`, `size` of them) over the real file.
     bool copy_in_place(std::FILE* from, std::uint64_t size, bool exists);
     // The copy over the old bytes of `out` (open, locked, `old_size` long), with their copy
@@ -148,6 +149,8 @@ private:
     Way way_ = Way::direct;
     std::FILE* file_ = nullptr;  // where write() puts the bytes
     std::string temp_name_;      // Way::beside (and Way::unnamed's copy)
+    // The folder of temp_name_, open, so the new file goes even if the folder is moved.
+    std::intptr_t temp_folder_ = -1;
     std::uint64_t written_ = 0;
     bool target_existed_ = false;
     bool done_ = false;

@@ -179,6 +179,14 @@ enum class Room : std::uint8_t {
 // cannot run out of space part way.
 Room reserve_space(std::FILE* file, std::uint64_t size);
 
+// An open handle on a folder ("" for the current one), by which a file in it is removed
+// even once the folder has been moved or renamed; -1 where none can be opened (and on
+// Windows, which moves no folder that holds an open file).
+std::intptr_t open_folder(const std::string& folder);
+void close_folder(std::intptr_t folder) noexcept;
+// Removes the file `name` (no folder part) from the folder of the handle; false when it fails.
+bool remove_in_folder(std::intptr_t folder, const std::string& name) noexcept;
+
 // The user's folder for temporary files, with a trailing separator; empty when there is none.
 std::string temporary_folder();
 

@@ -236,6 +236,23 @@ Room reserve_space(std::FILE* file, std::uint64_t size) {
     return Room::cannot_reserve;
 }
 
+std::intptr_t open_folder(const std::string& folder) {
+#ifdef O_PATH
+    constexpr int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+    return open(folder.empty() ? "." : folder.c_str(), flags);
+}
+
+void close_folder(std::intptr_t folder) noexcept {
+    if (folder >= 0) close(static_cast<int>(folder));
+}
+
+bool remove_in_folder(std::intptr_t folder, const std::string& name) noexcept {
+    return folder >= 0 && unlinkat(static_cast<int>(folder), name.c_str(), 0) == 0;
+}
+
 std::string temporary_folder() {
     const char* folder = std::getenv("TMPDIR");
     if (folder == nullptr || *folder == '\0') folder = "/tmp";

@@ -48,8 +48,15 @@ std::string from_fs_path(const std::filesystem::path& path) {
 // A name Windows takes as a device in any folder and with any extension ("con", "nul",
 // "aux.ipp", "COM1.txt"): reading one can wait forever for input, writing one leaves no file.
 bool is_device_name(const std::string& name) {
-    const std::size_t start = name.find_last_of("\\/:") + 1;
-    std::string base = text::lower_case(name.substr(start, name.find('.', start) - start));
+    // "nul:", "NUL .", "con::" name the device as "nul" does: trailing colons, dots and
+    // spaces are dropped first.
+    std::string_view whole(name);
+    while (!whole.empty() && (whole.back() == ':' || whole.back() == ' ' || whole.back() == '.'))
+        whole.remove_suffix(1);
+    const std::size_t start = whole.find_last_of("\\/:") + 1;
+    const std::size_t dot = whole.find('.', start);
+    std::string base =
+        text::lower_case(std::string(whole.substr(start, dot == std::string_view::npos ? dot : dot - start)));
     while (!base.empty() && base.back() == ' ') base.pop_back();
     if (base == "con" || base == "prn" || base == "aux" || base == "nul" || base == "conin$" || base == "conout$")
         return true;
@@ -119,15 +126,22 @@ FileLook look_at(const std::string& name) {
     } else if (!std::filesystem::is_regular_file(status)) {
         look.kind = FileLook::Kind::other;
     } else {
-        const std::optional<FileIdentity> identity = regular_file_identity(name);
+        // One handle tells who the file is, its size and how many names it has (the C
+        // runtime's count says 1 for a file of many names).
+        const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        BY_HANDLE_FILE_INFORMATION info;
+        const bool known = handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK &&
+                           GetFileInformationByHandle(handle, &info) &&
+                           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
         // Gone on the way: as if it had not been there.
-        if (!identity) return look;
+        if (!known) return look;
         look.kind = FileLook::Kind::regular;
-        look.identity = *identity;
-        const std::uintmax_t links = std::filesystem::hard_link_count(path, error);
-        look.link_count = error ? 1 : static_cast<std::uint64_t>(links);
-        const std::uintmax_t size = std::filesystem::file_size(path, error);
-        look.size = error ? 0 : static_cast<std::uint64_t>(size);
+        look.identity = FileIdentity{info.dwVolumeSerialNumber,
+                                     (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+        look.link_count = info.nNumberOfLinks == 0 ? 1 : info.nNumberOfLinks;
+        look.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
         look.writable = may_write(path);
     }
     return look;
@@ -235,6 +249,19 @@ Room reserve_space(std::FILE* file, std::uint64_t size) {
     if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL || error == ERROR_DISK_QUOTA_EXCEEDED)
         return Room::no_room;
     return Room::cannot_reserve;
+}
+
+std::intptr_t open_folder(const std::string& folder) {
+    (void)folder;
+    return -1;
+}
+
+void close_folder(std::intptr_t folder) noexcept { (void)folder; }
+
+bool remove_in_folder(std::intptr_t folder, const std::string& name) noexcept {
+    (void)folder;
+    (void)name;
+    return false;
 }
 
 std::string temporary_folder() {

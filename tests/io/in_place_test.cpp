@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "io/replacing_file.h"
@@ -324,6 +325,35 @@ TEST(InPlace, WhereTheFolderTakesNoNewFileTheOldBytesWaitInTheTemporaryFolder) {
         unsetenv("TMPDIR");
     else
         setenv("TMPDIR", saved.c_str(), 1);
+}
+
+// The output's folder moved while the new file is being written: the write fails, and the
+// new file goes from the folder wherever it now is.
+TEST(InPlace, AFolderMovedDuringTheWriteKeepsNoNewFile) {
+    for (const bool existed : {true, false}) {
+        SCOPED_TRACE(existed ? "an output replaced" : "a new output");
+        TempFolder folder;
+        fs::create_directory(folder.path() / "d");
+        const std::string out = (folder.path() / "d" / "out.ssl").string();
+        if (existed) write_bytes(out, "old");
+        ReplacingFileCalls saved = replacing_file_calls();
+        // A new output starts in a named file where the system makes no unnamed one.
+        replacing_file_calls().create_unnamed_file = [](const std::string&) -> std::FILE* { return nullptr; };
+        try {
+            ReplacingFile file(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
+            file.write(bytes_of(300000, 'n'));
+            std::thread([&] { fs::rename(folder.path() / "d", folder.path() / "d2"); }).join();
+            file.write(bytes_of(300000, 'n'));
+            file.commit();
+            ADD_FAILURE() << "the output was written in a folder moved away";
+        } catch (const FileError& error) {
+            EXPECT_EQ(std::string(error.what()), "Unable to write to " + out);
+        }
+        replacing_file_calls() = saved;
+        EXPECT_EQ(names_in(folder.path() / "d2"),
+                  existed ? std::vector<std::string>{"out.ssl"} : std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(folder.path() / "d"));
+    }
 }
 
 #endif
