@@ -334,9 +334,10 @@ void ReplacingFile::open_beside(const platform::FileLook& target) {
         if (!taken) return;
     }
     if (file_ == nullptr || !target.exists()) return;
-    // The new file takes the old one's permissions and owner; where that cannot be, the
-    // old file is written in place so it keeps them.
-    if (!platform::take_mode_and_owner(file_, target)) {
+    // The new file takes the old one's permissions, owner and extended attributes (an ACL,
+    // a security label); where that cannot be, the old file is written in place so it
+    // keeps them.
+    if (!platform::take_mode_and_owner(file_, target) || !platform::take_extended_attributes(file_, target_)) {
         std::fclose(file_);
         file_ = nullptr;
         remove_temporary();

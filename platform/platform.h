@@ -169,6 +169,12 @@ bool rename_over(const std::string& from, const std::string& to);
 // only what differs); false when the system does not let this user do so.
 bool take_mode_and_owner(std::FILE* file, const FileLook& like);
 
+// Gives a new file the extended attributes of the file `from` (its POSIX ACL, its security
+// label, the user's own attributes), leaving those it has the same already; false when one
+// cannot be given (a file system that keeps none, a label this user may not set). Nothing
+// where the system keeps no such attributes.
+bool take_extended_attributes(std::FILE* file, const std::string& from);
+
 // What asking for room on disk for a file's bytes came to.
 enum class Room : std::uint8_t {
     reserved,        // the room is set aside: writing the bytes cannot run out of space

@@ -3,13 +3,19 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#if __has_include(<sys/xattr.h>)
+#include <sys/xattr.h>
+#define ZANVER_HAS_XATTR 1
+#endif
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/text_ops.h"
 #include "platform/platform.h"
@@ -223,6 +229,42 @@ bool take_mode_and_owner(std::FILE* file, const FileLook& like) {
     if ((owner != have.st_uid || group != have.st_gid) && fchown(descriptor, owner, group) != 0) return false;
     const auto mode = static_cast<mode_t>(like.mode & 07777);
     return (have.st_mode & 07777) == mode || fchmod(descriptor, mode) == 0;
+}
+
+bool take_extended_attributes(std::FILE* file, const std::string& from) {
+#ifdef ZANVER_HAS_XATTR
+    // Mostly none at all: one call tells.
+    ssize_t listed = listxattr(from.c_str(), nullptr, 0);
+    if (listed == 0) return true;
+    if (listed < 0) return errno == ENOTSUP;
+    std::string names(static_cast<std::size_t>(listed), '\0');
+    listed = listxattr(from.c_str(), names.data(), names.size());
+    if (listed < 0) return false;
+    names.resize(static_cast<std::size_t>(listed));
+    const int descriptor = fileno(file);
+    std::vector<char> value;
+    std::vector<char> have;
+    for (std::size_t at = 0; at < names.size();) {
+        const char* name = names.c_str() + at;
+        at += std::char_traits<char>::length(name) + 1;
+        const ssize_t size = getxattr(from.c_str(), name, nullptr, 0);
+        if (size < 0) return false;
+        value.resize(static_cast<std::size_t>(size));
+        if (size > 0 && getxattr(from.c_str(), name, value.data(), value.size()) != size) return false;
+        // A label the new file has already (one the system gave it) need not be set.
+        const ssize_t had = fgetxattr(descriptor, name, nullptr, 0);
+        if (had == size) {
+            have.resize(static_cast<std::size_t>(had));
+            if (had == 0 || (fgetxattr(descriptor, name, have.data(), have.size()) == had && have == value)) continue;
+        }
+        if (fsetxattr(descriptor, name, value.data(), value.size(), 0) != 0) return false;
+    }
+    return true;
+#else
+    (void)file;
+    (void)from;
+    return true;
+#endif
 }
 
 Room reserve_space(std::FILE* file, std::uint64_t size) {

@@ -238,6 +238,13 @@ bool take_mode_and_owner(std::FILE* file, const FileLook& like) {
     return true;
 }
 
+bool take_extended_attributes(std::FILE* file, const std::string& from) {
+    // A replaced file's security comes from its folder, as a new file's does.
+    (void)file;
+    (void)from;
+    return true;
+}
+
 Room reserve_space(std::FILE* file, std::uint64_t size) {
     if (size == 0) return Room::reserved;
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));

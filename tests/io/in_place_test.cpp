@@ -20,6 +20,7 @@
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -353,6 +354,52 @@ TEST(InPlace, AFolderMovedDuringTheWriteKeepsNoNewFile) {
         EXPECT_EQ(names_in(folder.path() / "d2"),
                   existed ? std::vector<std::string>{"out.ssl"} : std::vector<std::string>{});
         EXPECT_FALSE(fs::exists(folder.path() / "d"));
+    }
+}
+
+// The access list "u::rw-,u:nobody:rw-,g::r--,m::rw-,o::r--" as the system keeps it.
+std::string acl_letting_nobody_write() {
+    std::string acl;
+    const auto put = [&acl](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) acl += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);  // version
+    const std::uint32_t undefined = 0xFFFFFFFF;
+    const std::uint32_t entries[][3] = {
+        {0x01, 6, undefined}, {0x02, 6, 65534}, {0x04, 4, undefined}, {0x10, 6, undefined}, {0x20, 4, undefined}};
+    for (const auto& entry : entries) {
+        put(entry[0], 2);
+        put(entry[1], 2);
+        put(entry[2], 4);
+    }
+    return acl;
+}
+
+std::string attribute_of(const std::string& file, const char* name) {
+    std::string value(4096, '\0');
+    const ssize_t size = getxattr(file.c_str(), name, value.data(), value.size());
+    return size < 0 ? std::string("(none)") : value.substr(0, static_cast<std::size_t>(size));
+}
+
+TEST(InPlace, AReplacedFileKeepsItsAccessListAndExtendedAttributes) {
+    for (const FileRole role : {FileRole::output, FileRole::kept}) {
+        TempFolder folder;
+        const std::string out = folder.file("out.ssl");
+        write_bytes(out, "old bytes");
+        fs::permissions(
+            out, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+        const std::string acl = acl_letting_nobody_write();
+        if (setxattr(out.c_str(), "user.zanver.note", "kept", 4, 0) != 0)
+            GTEST_SKIP() << "the temporary folder's file system keeps no user attributes";
+        if (setxattr(out.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+            GTEST_SKIP() << "the temporary folder's file system keeps no access lists";
+        const auto mode = fs::status(out).permissions();
+        write_in_role(role, out, "new bytes, longer than the old");
+        EXPECT_EQ(read_bytes(out), "new bytes, longer than the old");
+        EXPECT_EQ(attribute_of(out, "user.zanver.note"), "kept");
+        EXPECT_EQ(attribute_of(out, "system.posix_acl_access"), acl);
+        EXPECT_EQ(fs::status(out).permissions(), mode);
+        EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"out.ssl"});
     }
 }
 
