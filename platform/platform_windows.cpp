@@ -253,7 +253,7 @@ Room reserve_space(std::FILE* file, std::uint64_t size) {
     allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
     if (SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation)) return Room::reserved;
     const DWORD error = GetLastError();
-    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL || error == ERROR_DISK_QUOTA_EXCEEDED)
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL || error == ERROR_NOT_ENOUGH_QUOTA)
         return Room::no_room;
     return Room::cannot_reserve;
 }

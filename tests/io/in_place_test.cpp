@@ -42,7 +42,7 @@ std::vector<std::string> names_in(const fs::path& folder) {
 }
 
 // The names in the folder that hold an old file's bytes kept by a copy in place.
-std::vector<std::string> old_bytes_copies_in(const fs::path& folder) {
+[[maybe_unused]] std::vector<std::string> old_bytes_copies_in(const fs::path& folder) {
     std::vector<std::string> names;
     for (const std::string& name : names_in(folder))
         if (ReplacingFile::is_old_bytes_name(name)) names.push_back(name);
