@@ -128,5 +128,18 @@ TEST(SystemLimits, ALinkLoopAtTheOutputNameIsRefusedAndKept) {
     EXPECT_TRUE(fs::is_symlink(box.at("dangling")));
 }
 
+// Single bytes 0x80-0x9F are letters in Windows-1251 (the code page of most mod sources):
+// an unknown option holding them is repeated as it is, one holding ESC quoted.
+TEST(SystemLimits, AnUnknownOptionIsRepeatedQuotedOnlyForControlBytes) {
+    Sandbox box;
+    box.write("a.ipp", ipp_source());
+    const ProcessResult letters = box.run({"--ipp", "--\x80\x9f\xe0", "a.ipp"});
+    EXPECT_EQ(letters.exit_status, 2);
+    EXPECT_EQ(letters.err.rfind("zanverc: unknown option '--\x80\x9f\xe0'\n", 0), 0u) << letters.err;
+    const ProcessResult escape = box.run({"--ipp", "--\x80\x1b]0;x\x07", "a.ipp"});
+    EXPECT_EQ(escape.exit_status, 2);
+    EXPECT_EQ(escape.err.rfind("zanverc: unknown option $'--\x80\\e]0;x\\a'\n", 0), 0u) << escape.err;
+}
+
 }  // namespace
 }  // namespace zanver::test

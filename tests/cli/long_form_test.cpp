@@ -180,13 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
         WrongOptions{"UnknownShortOption", {"-x", "--ipp", "a.ipp"}, "unknown option '-x'"},
         WrongOptions{"CapitalO", {"--ipp", "/ipp", "-O", "a.ipp"}, "unknown option '-O'"},
         // Repeated quoted where it holds a control byte, so it can forge no line and send the
-        // terminal nothing; a Windows-1251 letter stays as it is.
+        // terminal nothing; a letter stays as it is.
         WrongOptions{
             "UnknownOptionWithEscape", {"--ipp", "--x\x1b[31mforged", "a.ipp"}, "unknown option $'--x\\e[31mforged'"},
         WrongOptions{"UnknownOptionWithLineBreak",
                      {"--ipp", "-\nzanverc: a.ipp: done", "a.ipp"},
                      "unknown option $'-\\nzanverc: a.ipp: done'"},
-        WrongOptions{"UnknownOptionInWindows1251", {"--ipp", "--\x80\xe0", "a.ipp"}, "unknown option '--\x80\xe0'"},
+        WrongOptions{"UnknownOptionInCyrillic", {"--ipp", "--\xd0\x81", "a.ipp"}, "unknown option '--\xd0\x81'"},
         WrongOptions{"OutputWithoutName", {"--ipp", "a.ipp", "-o"}, "option '-o' needs a file name"},
         WrongOptions{"ListWithoutName", {"--ipp", "a.ipp", "--list"}, "option '--list' needs a file name"},
         WrongOptions{"ListWithEmptyName", {"--ipp", "--list=", "a.ipp"}, "option '--list' needs a file name"},
