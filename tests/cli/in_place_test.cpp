@@ -5,7 +5,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/cli/example_scripts.h"
@@ -139,6 +142,82 @@ TEST(SystemLimits, AnUnknownOptionIsRepeatedQuotedOnlyForControlBytes) {
     const ProcessResult escape = box.run({"--ipp", "--\x80\x1b]0;x\x07", "a.ipp"});
     EXPECT_EQ(escape.exit_status, 2);
     EXPECT_EQ(escape.err.rfind("zanverc: unknown option $'--\x80\\e]0;x\\a'\n", 0), 0u) << escape.err;
+}
+
+// zanverc under strace, a signal sent to it at its `when`th write; empty when strace cannot
+// trace here (not installed, or tracing refused).
+std::optional<ProcessResult> run_with_signal_at_write(const Sandbox& box, const std::string& signal, int when,
+                                                      const std::vector<std::string>& arguments) {
+    if (!fs::exists("/usr/bin/strace")) return std::nullopt;
+    std::vector<std::string> line{"-f", "-o", "/dev/null", "-e", "trace=write"};
+    if (when > 0) line.insert(line.end(), {"-e", "inject=write:signal=" + signal + ":when=" + std::to_string(when)});
+    line.push_back(box.zanverc().string());
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    ProcessResult result = run_process("/usr/bin/strace", line, box.work_folder());
+    if (result.err.find("strace:") != std::string::npos) return std::nullopt;
+    return result;
+}
+
+// A hard-linked output is written in place: a signal that asks zanverc to stop during that
+// copy is acted on once the output is whole; a kill leaves the old bytes whole beside it,
+// and the next run puts them back and writes the output whole.
+TEST(SystemLimits, ASignalDuringACopyInPlaceLeavesTheOutputWholeOrRecoverable) {
+    Sandbox box;
+    box.write("big.ipp", ipp_source_of(2 << 20));
+    ASSERT_EQ(box.run({"--ipp", "-o", "whole.ssl", "big.ipp"}).exit_status, 0);
+    const std::string whole = box.read("whole.ssl");
+    const std::string old_output = "old output\r\n";
+    const auto fresh_output = [&] {
+        box.write("out.ssl", old_output);
+        fs::remove(box.at("link.ssl"));
+        fs::create_hard_link(box.at("out.ssl"), box.at("link.ssl"));
+    };
+    // How many writes the whole run makes: the copy in place is among the last of them.
+    fresh_output();
+    const std::vector<std::string> arguments{"--ipp", "-o", "out.ssl", "big.ipp"};
+    const std::optional<ProcessResult> counted = run_with_signal_at_write(box, "", 0, arguments);
+    if (!counted) GTEST_SKIP() << "strace cannot trace zanverc here";
+    ASSERT_EQ(counted->exit_status, 0);
+    const auto writes_of_run = [&] {
+        // strace -c would need its own output; the write count comes from a second trace.
+        std::vector<std::string> line{"-f", "-c", "-e", "trace=write", box.zanverc().string()};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        const ProcessResult result = run_process("/usr/bin/strace", line, box.work_folder());
+        const std::size_t row = result.err.find(" write");
+        const std::size_t start = result.err.rfind('\n', row);
+        std::istringstream fields(result.err.substr(start + 1, row - start - 1));
+        double seconds = 0, percent = 0, per_call = 0;
+        int calls = 0;
+        fields >> percent >> seconds >> per_call >> calls;
+        return calls;
+    };
+    fresh_output();
+    const int writes = writes_of_run();
+    ASSERT_GT(writes, 6);
+    for (const auto& [signal, number] : std::vector<std::pair<std::string, int>>{
+             {"TERM", SIGTERM}, {"INT", SIGINT}, {"HUP", SIGHUP}, {"QUIT", SIGQUIT}}) {
+        SCOPED_TRACE(signal);
+        fresh_output();
+        const std::optional<ProcessResult> result = run_with_signal_at_write(box, signal, writes - 2, arguments);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->exit_status, 128 + number);
+        EXPECT_TRUE(box.read("out.ssl") == whole);
+        EXPECT_TRUE(box.read("link.ssl") == whole);
+        EXPECT_EQ(box.work_files(), (std::vector<std::string>{"big.ipp", "link.ssl", "out.ssl", "whole.ssl"}));
+    }
+    fresh_output();
+    const std::optional<ProcessResult> killed = run_with_signal_at_write(box, "KILL", writes - 2, arguments);
+    ASSERT_TRUE(killed);
+    EXPECT_EQ(killed->exit_status, 128 + SIGKILL);
+    std::vector<std::string> left;
+    for (const std::string& name : box.work_files())
+        if (name.starts_with(".out.ssl.zanver-old-")) left.push_back(name);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(box.read(left[0]), old_output);
+    EXPECT_EQ(box.run(arguments).exit_status, 0);
+    EXPECT_TRUE(box.read("out.ssl") == whole);
+    EXPECT_TRUE(box.read("link.ssl") == whole);
+    EXPECT_EQ(box.work_files(), (std::vector<std::string>{"big.ipp", "link.ssl", "out.ssl", "whole.ssl"}));
 }
 
 }  // namespace
