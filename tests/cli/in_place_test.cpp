@@ -30,7 +30,7 @@ std::string ipp_source_of(std::size_t bytes) {
 // zanverc started by a shell whose file-size limit is `blocks` of 512 bytes, the signal of
 // that limit at its default (the shell's own, as a user's shell has it).
 ProcessResult run_under_file_limit(const Sandbox& box, int blocks, const std::vector<std::string>& arguments) {
-    std::vector<std::string> line{"-c", "ulimit -f " + std::to_string(blocks) + " && exec \"$0\" \"$@\"",
+    std::vector<std::string> line{"-c", "ulimit -f " + std::to_string(blocks) + R"( && exec "$0" "$@")",
                                   box.zanverc().string()};
     line.insert(line.end(), arguments.begin(), arguments.end());
     const auto before = std::signal(SIGXFSZ, SIG_DFL);
@@ -70,7 +70,7 @@ TEST(SystemLimits, AFileSizeLimitIsAFailedWriteAndLeavesTheOldOutput) {
 // zanverc started by a shell with its standard output sent as `redirection` says.
 ProcessResult run_redirected(const Sandbox& box, const std::string& redirection,
                              const std::vector<std::string>& arguments) {
-    std::vector<std::string> line{"-c", "exec \"$0\" \"$@\" " + redirection, box.zanverc().string()};
+    std::vector<std::string> line{"-c", R"(exec "$0" "$@" )" + redirection, box.zanverc().string()};
     line.insert(line.end(), arguments.begin(), arguments.end());
     return run_process("/bin/sh", line, box.work_folder());
 }
