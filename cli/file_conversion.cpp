@@ -111,7 +111,8 @@ FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& l
         }
         // The output is looked at once: for the list, for the source, and to replace it.
         zanver::ByteWriter output = open_output(file.output);
-        if (file.output.is_file()) zanver::refuse_output_as_list(list.file, output);
+        // By identity, so standard output sent into the list (">> list") is refused too.
+        zanver::refuse_output_as_list(list.file, output);
         zanver::ByteReader source = open_source(file.source);
         outcome.counts =
             zanver::convert_stream(job.dialect, source, output, list.entries, scratch, host, watcher, job.form);

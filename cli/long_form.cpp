@@ -6,10 +6,17 @@
 #include <string_view>
 
 #include "cli/zanverc_options.h"
+#include "io/quoted_name.h"
 
 namespace zanverc {
 
 namespace {
+
+// An argument as a message repeats it: in quotes, or quoted as file names are where it holds
+// a control byte, so a name caught by a glob can neither start a line nor move the terminal.
+std::string quoted_argument(const std::string& argument) {
+    return zanver::needs_quoting(argument) ? zanver::quoted_name(argument) : "'" + argument + "'";
+}
 
 CommandLine wrong(std::string problem) {
     CommandLine result;
@@ -83,7 +90,7 @@ private:
             }
             return read_value(name, value);
         }
-        return wrong("unknown option '" + argument + "'");
+        return wrong("unknown option " + quoted_argument(argument));
     }
 
     std::optional<CommandLine> read_value(const std::string& name, const std::string& value) {

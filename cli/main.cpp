@@ -16,6 +16,7 @@
 #include "cli/zanverc_options.h"
 #include "common/batch_command_line.h"
 #include "io/file_error.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     zanverc::use_binary_standard_streams();
+    // A file-size limit (ulimit -f) fails the write that meets it, reported as such.
+    zanver::platform::ignore_file_size_signal();
     // Nothing may escape: a failure the converter does not expect still ends in a message.
     try {
         return run(argc, argv);

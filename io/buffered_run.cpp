@@ -18,13 +18,13 @@ void run(Conversion& conversion, const RunPaths& paths, RunHost& host, bool expa
     read_text_file_reusing(conversion.t_main, reader);
     const TextBuffer& source = conversion.t_main;
     conversion.end_main.clear();
-    // The output is about as long as the source: room for a quarter more up front keeps
-    // it from being copied as it grows (room never written costs no memory).
-    conversion.end_main.reserve(source.byte_size() + source.byte_size() / 4 + 4096,
-                                source.size() + source.size() / 4 + 64, platform::prefer_large_pages);
     TextBufferSource lines(source);
     TextBufferSink sink(conversion.end_main);
     try {
+        // The output is about as long as the source: room for a quarter more up front keeps
+        // it from being copied as it grows (room never written costs no memory).
+        conversion.end_main.reserve(source.byte_size() + source.byte_size() / 4 + 4096,
+                                    source.size() + source.size() / 4 + 64, platform::prefer_large_pages);
         ReplacementList::Scratch scratch(conversion.Spisok_main);
         run_frame<Pass>(lines, sink, conversion.PredText, conversion.Spisok_main, scratch, host, expand_tabs);
     } catch (const LineGrowsTooLong& error) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -21,16 +22,19 @@ namespace {
 constexpr int max_link_depth = 40;
 
 // The file a name leads to once every symbolic link in its last part is followed; the
-// name itself when it is no link. A link that leads nowhere gives the file it would create.
-fs::path real_file(fs::path file) {
+// name itself when it is no link. A link that leads nowhere gives the file it would create;
+// a loop of links, or one that cannot be read, gives none.
+std::optional<fs::path> real_file(fs::path file) {
     std::error_code error;
     for (int depth = 0; depth < max_link_depth; ++depth) {
-        if (!fs::is_symlink(fs::symlink_status(file, error))) return file;
+        const fs::file_status status = fs::symlink_status(file, error);
+        if (error && error != std::errc::no_such_file_or_directory) return std::nullopt;
+        if (!fs::is_symlink(status)) return file;
         fs::path target = fs::read_symlink(file, error);
-        if (error) return file;
+        if (error) return std::nullopt;
         file = target.is_absolute() ? target : file.parent_path() / target;
     }
-    return file;
+    return std::nullopt;
 }
 
 constexpr std::string_view temp_marker = ".zanver-tmp-";
@@ -91,11 +95,134 @@ bool close_checked(std::FILE*& file) {
     return closed;
 }
 
+constexpr std::string_view old_marker = ".zanver-old-";
+
+// ".NAME.zanver-old-XXXXXX" for the file of `identity`, in `folder`: the same name every
+// time for one file, so that the next run finds it with one look.
+std::string old_bytes_name(std::string_view folder, std::string_view target, const platform::FileIdentity& identity) {
+    std::string name(folder);
+    name += temp_prefix(target);
+    name.resize(name.size() - temp_marker.size());
+    name += old_marker;
+    static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // splitmix64 of the volume and the index.
+    std::uint64_t mixed = identity.volume * 0x9E3779B97F4A7C15ULL ^ identity.index;
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBULL;
+    mixed ^= mixed >> 31;
+    for (std::size_t i = 0; i < random_letters; ++i) {
+        name += alphabet[mixed % alphabet.size()];
+        mixed /= alphabet.size();
+    }
+    return name;
+}
+
+// Where the old bytes' copy of the file `target` may be: beside it, then in the user's
+// temporary folder.
+std::vector<std::string> old_bytes_names(std::string_view target, const platform::FileIdentity& identity) {
+    std::vector<std::string> names{old_bytes_name(folder_of(target), target, identity)};
+    const std::string temporary = platform::temporary_folder();
+    if (!temporary.empty()) names.push_back(old_bytes_name(temporary, target, identity));
+    return names;
+}
+
+bool exists_as_file(const std::string& name) {
+    return platform::look_at(name).kind == platform::FileLook::Kind::regular;
+}
+
+void remove_file(const std::string& name) {
+    std::error_code error;
+    fs::remove(platform::to_fs_path(name), error);
+}
+
+// The first `size` bytes of `from` over the start of `to`, by the calls that may fail on
+// demand; `to` is cut to `size` bytes and on the disk after.
+bool copy_over(std::FILE* from, std::FILE* to, std::uint64_t size) {
+    if (std::fseek(from, 0, SEEK_SET) != 0 || std::fseek(to, 0, SEEK_SET) != 0) return false;
+    std::vector<char> block(static_cast<std::size_t>(std::min<std::uint64_t>(size, std::uint64_t{1} << 18)));
+    for (std::uint64_t left = size; left > 0;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
+        if (std::fread(block.data(), 1, want, from) != want ||
+            replacing_file_calls().write_in_place(block.data(), want, to) != want)
+            return false;
+        left -= want;
+    }
+    return platform::truncate_to(to, size) && platform::flush_to_disk(to);
+}
+
+// The old bytes of `out` (`size` of them) copied whole to a new file named `name`, on the
+// disk before it gets that name, so a file of that name always holds them whole. `beside`:
+// the file's own folder, whose new files the system calls may refuse.
+bool save_old_bytes(std::FILE* out, std::uint64_t size, const std::string& name, bool beside) {
+    const ReplacingFileCalls system;
+    const ReplacingFileCalls& calls = beside ? replacing_file_calls() : system;
+    const std::string folder(folder_of(name));
+    bool taken = false;
+    if (std::FILE* unnamed = calls.create_unnamed_file(folder)) {
+        bool ok = copy_bytes(out, unnamed, size) && platform::flush_to_disk(unnamed) &&
+                  calls.link_unnamed_file(unnamed, name, taken);
+        std::fclose(unnamed);
+        if (ok) {
+            platform::flush_folder(folder);
+            return true;
+        }
+        if (taken) return false;
+    }
+    std::string temporary = folder + temp_prefix(name);
+    const std::size_t suffix_at = temporary.size();
+    std::FILE* copy = nullptr;
+    for (int attempt = 0; attempt < 100 && copy == nullptr; ++attempt) {
+        temporary.resize(suffix_at);
+        temporary += random_suffix();
+        copy = calls.create_new_file(temporary, taken);
+        if (copy == nullptr && !taken) return false;
+    }
+    if (copy == nullptr) return false;
+    bool ok = copy_bytes(out, copy, size) && platform::flush_to_disk(copy);
+    ok = close_checked(copy) && ok;
+    // Never over a copy already there: that one holds old bytes too.
+    ok = ok && !exists_as_file(name) && calls.rename_over(temporary, name);
+    if (!ok) remove_file(temporary);
+    if (ok) platform::flush_folder(folder);
+    return ok;
+}
+
+// Puts the bytes of the copy `backup` back over `out` (open and locked), then removes it.
+bool put_back(std::FILE* out, const std::string& backup) {
+    std::FILE* from = platform::open_regular_file(backup);
+    if (from == nullptr) return false;
+    const std::optional<std::uint64_t> size = platform::regular_file_size(from);
+    const bool ok = size && copy_over(from, out, *size);
+    std::fclose(from);
+    if (ok) remove_file(backup);
+    return ok;
+}
+
 }  // namespace
 
 ReplacingFileCalls& replacing_file_calls() {
     static ReplacingFileCalls calls;
     return calls;
+}
+
+bool restore_after_cut_copy(const std::string& name) {
+    const std::optional<platform::FileIdentity> identity = platform::regular_file_identity(name);
+    if (!identity) return true;
+    bool found = false;
+    for (const std::string& backup : old_bytes_names(name, *identity)) found = found || exists_as_file(backup);
+    if (!found) return true;
+    std::FILE* out = platform::open_file(name, "r+b");
+    if (out == nullptr) return false;
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    // A copy in place running now ends first, and removes its own copy of the old bytes.
+    bool ok = platform::lock_exclusively(out);
+    if (ok) {
+        const platform::StopSignalsHeld held;
+        for (const std::string& backup : old_bytes_names(name, *identity))
+            if (exists_as_file(backup)) ok = put_back(out, backup) && ok;
+    }
+    std::fclose(out);
+    return ok;
 }
 
 ReplacingFile::ReplacingFile(const std::string& name, FileRole role, FileFailure open_failure,
@@ -109,8 +236,18 @@ ReplacingFile::ReplacingFile(const std::string& name, const platform::FileLook& 
     if (platform::is_device_name(name)) throw FileError(open_failure, name_);
     platform::FileLook target = look;
     if (look.through_link) {
-        target_ = platform::from_fs_path(real_file(platform::to_fs_path(name)));
+        // A loop of links is left as it is: no file takes its place.
+        const std::optional<fs::path> real = real_file(platform::to_fs_path(name));
+        if (!real) throw FileError(open_failure, name_);
+        target_ = platform::from_fs_path(*real);
         target = platform::look_at(target_);
+    }
+    if (target.kind == platform::FileLook::Kind::regular) {
+        // A copy in place cut short before: the old bytes go back first.
+        bool cut_copy = false;
+        for (const std::string& backup : old_bytes_names(target_, target.identity))
+            cut_copy = cut_copy || exists_as_file(backup);
+        if (cut_copy && restore_after_cut_copy(target_)) target = platform::look_at(target_);
     }
     target_existed_ = target.exists();
     if (target_existed_ && target.kind != platform::FileLook::Kind::regular) {
@@ -183,6 +320,7 @@ void ReplacingFile::diverge() {
 ReplacingFile::~ReplacingFile() { abandon(); }
 
 void ReplacingFile::open_beside(const platform::FileLook& target) {
+    if (temp_folder_ < 0) temp_folder_ = platform::open_folder(std::string(folder_of(target_)));
     std::string name(folder_of(target_));
     name += temp_prefix(target_);
     const std::size_t suffix_at = name.size();
@@ -199,14 +337,13 @@ void ReplacingFile::open_beside(const platform::FileLook& target) {
         if (!taken) return;
     }
     if (file_ == nullptr || !target.exists()) return;
-    // The new file takes the old one's permissions and owner; where that cannot be, the
-    // old file is written in place so it keeps them.
-    if (!platform::take_mode_and_owner(file_, target)) {
-        std::error_code error;
+    // The new file takes the old one's permissions, owner and extended attributes (an ACL,
+    // a security label); where that cannot be, the old file is written in place so it
+    // keeps them.
+    if (!platform::take_mode_and_owner(file_, target) || !platform::take_extended_attributes(file_, target_)) {
         std::fclose(file_);
         file_ = nullptr;
-        fs::remove(platform::to_fs_path(temp_name_), error);
-        temp_name_.clear();
+        remove_temporary();
         way_ = Way::direct;
     }
 }
@@ -251,16 +388,66 @@ bool ReplacingFile::copy_in_place(std::FILE* from, std::uint64_t size, bool exis
     // Another run copying into the same file waits for this one to end, so the file holds
     // the one or the other, never a mix.
     bool ok = platform::lock_exclusively(out);
-    // Room first: a full disk is met before any old byte is overwritten.
-    ok = ok && size <= SIZE_MAX && platform::reserve_space(out, static_cast<std::size_t>(size));
-    if (ok) ok = copy_bytes(from, out, size);
-    // A shorter content leaves the old one's tail behind it.
-    if (ok) ok = platform::truncate_to(out, size);
-    if (ok && role_ == FileRole::kept) ok = platform::flush_to_disk(out);
+    if (ok && !exists) {
+        // No old bytes to keep: a failure removes the file again.
+        ok = replacing_file_calls().reserve_space(out, size) != platform::Room::no_room && copy_over(from, out, size);
+        const bool closed = std::fclose(out) == 0;
+        if (!ok) remove_file(target_);
+        return ok && closed;
+    }
+    const platform::OpenFileFacts facts = platform::regular_file_facts(out);
+    ok = ok && facts.identity && facts.size;
+    if (ok) {
+        // Left by a copy cut short: the old bytes go back first, so they are the ones kept.
+        for (const std::string& backup : old_bytes_names(target_, *facts.identity))
+            if (exists_as_file(backup)) ok = put_back(out, backup) && ok;
+    }
+    const std::optional<std::uint64_t> old_size = ok ? platform::regular_file_size(out) : std::nullopt;
+    std::string backup;
+    if (ok && old_size) {
+        // A whole copy of the old bytes, on the disk before the first of them is overwritten.
+        const std::vector<std::string> names = old_bytes_names(target_, *facts.identity);
+        for (std::size_t i = 0; i < names.size() && backup.empty(); ++i)
+            if (save_old_bytes(out, *old_size, names[i], i == 0)) backup = names[i];
+    }
+    ok = ok && !backup.empty() && copy_over_old_bytes(from, size, out, *old_size, backup);
     const bool closed = std::fclose(out) == 0;
-    std::error_code error;
-    if (!ok && !exists) fs::remove(platform::to_fs_path(target_), error);
     return ok && closed;
+}
+
+bool ReplacingFile::copy_over_old_bytes(std::FILE* from, std::uint64_t size, std::FILE* out, std::uint64_t old_size,
+                                        const std::string& backup) {
+    const platform::StopSignalsHeld held;
+    // Room first: a full disk is met before any old byte is overwritten.
+    const platform::Room room =
+        size > old_size ? replacing_file_calls().reserve_space(out, size) : platform::Room::reserved;
+    bool ok = room != platform::Room::no_room;
+    if (ok && room == platform::Room::cannot_reserve) {
+        // The file made as long as the new bytes past its old end, the old bytes untouched;
+        // cut back to them when the disk has no room.
+        const std::vector<char> zeros(static_cast<std::size_t>(std::min<std::uint64_t>(size - old_size, 1 << 18)));
+        ok = std::fseek(out, static_cast<long>(old_size), SEEK_SET) == 0;
+        for (std::uint64_t left = size - old_size; ok && left > 0;) {
+            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros.size()));
+            ok = replacing_file_calls().write_in_place(zeros.data(), want, out) == want;
+            left -= want;
+        }
+        ok = ok && platform::flush_to_disk(out);
+        if (!ok) {
+            // Cut back to the old bytes; where even that fails their copy stays.
+            if (platform::truncate_to(out, old_size) && platform::flush_to_disk(out)) remove_file(backup);
+            return false;
+        }
+    }
+    if (!ok) {
+        remove_file(backup);
+        return false;
+    }
+    ok = copy_over(from, out, size);
+    // A copy that failed part way: the old bytes back from their copy, which stays where
+    // even that fails, for the next run to put back.
+    if (ok || put_back(out, backup)) remove_file(backup);
+    return ok;
 }
 
 void ReplacingFile::commit() {
@@ -332,11 +519,23 @@ void ReplacingFile::abandon() noexcept {
         std::fclose(file_);
         file_ = nullptr;
     }
-    if (!temp_name_.empty()) {
+    remove_temporary();
+    platform::close_folder(std::exchange(temp_folder_, -1));
+}
+
+void ReplacingFile::remove_temporary() noexcept {
+    if (temp_name_.empty()) return;
+    // By the folder's handle first: the folder may have been moved meanwhile.
+    if (!platform::remove_in_folder(temp_folder_, temp_name_.substr(folder_of(temp_name_).size()))) {
         std::error_code error;
         fs::remove(platform::to_fs_path(temp_name_), error);
-        temp_name_.clear();
     }
+    temp_name_.clear();
+}
+
+bool ReplacingFile::is_old_bytes_name(std::string_view file_name) {
+    if (file_name.size() < 1 + old_marker.size() + random_letters || file_name.front() != '.') return false;
+    return file_name.substr(file_name.size() - random_letters - old_marker.size(), old_marker.size()) == old_marker;
 }
 
 bool ReplacingFile::is_temporary_name(std::string_view file_name) {

@@ -32,9 +32,22 @@ struct ReplacingFileCalls {
     bool (*link_unnamed_file)(std::FILE* file, const std::string& name,
                               bool& already_exists) = platform::link_unnamed_file;
     bool (*rename_over)(const std::string& from, const std::string& to) = platform::rename_over;
+    // Room for the bytes of a file written in place, and each write over its own bytes.
+    platform::Room (*reserve_space)(std::FILE* file, std::uint64_t size) = platform::reserve_space;
+    std::size_t (*write_in_place)(const char* bytes, std::size_t size, std::FILE* file) = write_to_file;
+
+    static std::size_t write_to_file(const char* bytes, std::size_t size, std::FILE* file) {
+        return std::fwrite(bytes, 1, size, file);
+    }
 };
 // The calls every ReplacingFile makes; changed only while no file is being replaced.
 ReplacingFileCalls& replacing_file_calls();
+
+// Where a copy in place of `name` was cut short (a kill, a power cut) and left the old bytes'
+// copy behind, puts those bytes back under `name` and removes the copy; nothing otherwise.
+// Every ReplacingFile does this first, and so does every read of a kept file. False when a
+// copy was found but could not be put back (it is left as it is).
+bool restore_after_cut_copy(const std::string& name);
 
 // A named file being replaced. The bytes go to a new file beside the real one, named
 // ".NAME.zanver-tmp-XXXXXX" (NAME cut to 200 bytes, XXXXXX six random letters and digits),
@@ -60,7 +73,15 @@ ReplacingFileCalls& replacing_file_calls();
 //   first go to a file in the system's temporary folder, and only once they are all there
 //   is the room for them set aside in the real file and they are copied over, holding the
 //   file's lock, so a full disk or a failing source still leaves the old file whole and
-//   two writers copy one after the other.
+//   two writers copy one after the other. Where the file system sets no room aside, the
+//   file is first made longer past its old end (its old bytes untouched), and cut back if
+//   that fails. Before the first old byte is overwritten a whole copy of the old bytes is on
+//   the disk, named ".NAME.zanver-old-XXXXXX" beside the file (XXXXXX from the file's
+//   identity), or in the user's temporary folder where the folder takes no new file; the
+//   signals that ask the program to stop wait until the copy is done. A copy that fails
+//   puts the old bytes back; the copy of them goes once the file holds the one or the other
+//   whole. A copy cut short by a kill or a power cut leaves that copy behind: the next write
+//   or read of the file puts the old bytes back first (restore_after_cut_copy).
 //
 // Destroying it without commit() (an exception on the way) abandons the new bytes.
 class ReplacingFile {
@@ -85,6 +106,8 @@ public:
 
     // The new file beside the real one, while there is one (tests look for it).
     static bool is_temporary_name(std::string_view file_name);
+    // The copy of the old bytes a copy in place keeps (tests look for it).
+    static bool is_old_bytes_name(std::string_view file_name);
 
 private:
     enum class Way { direct, unchanged_so_far, unnamed, beside, in_place };
@@ -106,8 +129,13 @@ private:
     bool copy_beside_and_rename();
     void open_in_place(bool exists);
     void fail() const;
+    void remove_temporary() noexcept;
     // Copies the new bytes (in `from`, `size` of them) over the real file.
     bool copy_in_place(std::FILE* from, std::uint64_t size, bool exists);
+    // The copy over the old bytes of `out` (open, locked, `old_size` long), with their copy
+    // named `backup` kept until the new ones are whole.
+    bool copy_over_old_bytes(std::FILE* from, std::uint64_t size, std::FILE* out, std::uint64_t old_size,
+                             const std::string& backup);
 
     std::string name_;
     FileRole role_;
@@ -121,6 +149,8 @@ private:
     Way way_ = Way::direct;
     std::FILE* file_ = nullptr;  // where write() puts the bytes
     std::string temp_name_;      // Way::beside (and Way::unnamed's copy)
+    // The folder of temp_name_, open, so the new file goes even if the folder is moved.
+    std::intptr_t temp_folder_ = -1;
     std::uint64_t written_ = 0;
     bool target_existed_ = false;
     bool done_ = false;

@@ -19,6 +19,8 @@
 namespace zanver {
 
 std::string read_file_bytes(const std::string& name) {
+    // A save cut short by a kill or a power cut: its old bytes are put back first.
+    restore_after_cut_copy(name);
     ByteReader reader = ByteReader::open_regular(name);
     const std::optional<std::uint64_t> expected = reader.size_hint();
     if (!expected || *expected > kept_file_limit) throw FileError(FileFailure::cannot_open, name);
@@ -44,6 +46,8 @@ std::string read_file_bytes(const std::string& name) {
 }
 
 void read_text_file(TextBuffer& buffer, const std::string& name) {
+    // A save cut short by a kill or a power cut: its old bytes are put back first.
+    restore_after_cut_copy(name);
     ByteReader reader = ByteReader::open_regular(name);
     const std::optional<std::uint64_t> expected = reader.size_hint();
     if (!expected || *expected > kept_file_limit) throw FileError(FileFailure::cannot_open, name);

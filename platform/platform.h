@@ -169,10 +169,53 @@ bool rename_over(const std::string& from, const std::string& to);
 // only what differs); false when the system does not let this user do so.
 bool take_mode_and_owner(std::FILE* file, const FileLook& like);
 
+// Gives a new file the extended attributes of the file `from` (its POSIX ACL, its security
+// label, the user's own attributes), leaving those it has the same already; false when one
+// cannot be given (a file system that keeps none, a label this user may not set). Nothing
+// where the system keeps no such attributes.
+bool take_extended_attributes(std::FILE* file, const std::string& from);
+
+// What asking for room on disk for a file's bytes came to.
+enum class Room : std::uint8_t {
+    reserved,        // the room is set aside: writing the bytes cannot run out of space
+    no_room,         // the disk (or the file size limit) has no room for them
+    cannot_reserve,  // the file system sets no room aside (ext2, FAT, some network drives)
+};
 // Sets aside room on disk for `size` bytes from the start of the file, so that writing them
-// cannot run out of space part way; false when the disk (or the file size limit) has no room.
-// Where the file system cannot set room aside, nothing happens and the answer is true.
-bool reserve_space(std::FILE* file, std::size_t size);
+// cannot run out of space part way.
+Room reserve_space(std::FILE* file, std::uint64_t size);
+
+// An open handle on a folder ("" for the current one), by which a file in it is removed
+// even once the folder has been moved or renamed; -1 where none can be opened (and on
+// Windows, which moves no folder that holds an open file).
+std::intptr_t open_folder(const std::string& folder);
+void close_folder(std::intptr_t folder) noexcept;
+// Removes the file `name` (no folder part) from the folder of the handle; false when it fails.
+bool remove_in_folder(std::intptr_t folder, const std::string& name) noexcept;
+
+// The user's folder for temporary files, with a trailing separator; empty when there is none.
+std::string temporary_folder();
+
+// Makes sure the names in `folder` ("" for the current one) made or removed so far are on
+// the disk; false where the system cannot tell.
+bool flush_folder(const std::string& folder);
+
+// While any holder exists, the signals that ask the program to stop (INT, TERM, HUP and
+// QUIT; Ctrl+C and Ctrl+Break on Windows) are noted instead of acted on; once the last
+// holder ends, a noted one is acted on as it would have been. So a copy over a file's own
+// bytes is not cut part way by them. A signal the program ignores stays ignored.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld();
+    ~StopSignalsHeld();
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+};
+
+// Makes a write past the file size limit (ulimit -f) fail as a full disk does, instead of
+// killing the program with SIGXFSZ; nothing where the system has no such signal. Called once
+// at the start of each program.
+void ignore_file_size_signal() noexcept;
 
 // Sets the file's modification time to now, as writing it would; false where the system
 // does not let this open file do so. A file opened only for reading may be marked where

@@ -1,12 +1,21 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#if __has_include(<sys/xattr.h>)
+#include <sys/xattr.h>
+#define ZANVER_HAS_XATTR 1
+#endif
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/text_ops.h"
 #include "platform/platform.h"
@@ -222,15 +231,126 @@ bool take_mode_and_owner(std::FILE* file, const FileLook& like) {
     return (have.st_mode & 07777) == mode || fchmod(descriptor, mode) == 0;
 }
 
-bool reserve_space(std::FILE* file, std::size_t size) {
-#ifdef __linux__
-    if (size == 0) return true;
-    if (fallocate(fileno(file), 0, 0, static_cast<off_t>(size)) == 0) return true;
-    return errno != ENOSPC && errno != EFBIG && errno != EDQUOT;
+bool take_extended_attributes(std::FILE* file, const std::string& from) {
+#ifdef ZANVER_HAS_XATTR
+    // Mostly none at all: one call tells.
+    ssize_t listed = listxattr(from.c_str(), nullptr, 0);
+    if (listed == 0) return true;
+    if (listed < 0) return errno == ENOTSUP;
+    std::string names(static_cast<std::size_t>(listed), '\0');
+    listed = listxattr(from.c_str(), names.data(), names.size());
+    if (listed < 0) return false;
+    names.resize(static_cast<std::size_t>(listed));
+    const int descriptor = fileno(file);
+    std::vector<char> value;
+    std::vector<char> have;
+    for (std::size_t at = 0; at < names.size();) {
+        const char* name = names.c_str() + at;
+        at += std::char_traits<char>::length(name) + 1;
+        const ssize_t size = getxattr(from.c_str(), name, nullptr, 0);
+        if (size < 0) return false;
+        value.resize(static_cast<std::size_t>(size));
+        if (size > 0 && getxattr(from.c_str(), name, value.data(), value.size()) != size) return false;
+        // A label the new file has already (one the system gave it) need not be set.
+        const ssize_t had = fgetxattr(descriptor, name, nullptr, 0);
+        if (had == size) {
+            have.resize(static_cast<std::size_t>(had));
+            if (had == 0 || (fgetxattr(descriptor, name, have.data(), have.size()) == had && have == value)) continue;
+        }
+        if (fsetxattr(descriptor, name, value.data(), value.size(), 0) != 0) return false;
+    }
+    return true;
 #else
     (void)file;
-    (void)size;
+    (void)from;
     return true;
+#endif
+}
+
+Room reserve_space(std::FILE* file, std::uint64_t size) {
+    if (size == 0) return Room::reserved;
+#ifdef __linux__
+    if (fallocate(fileno(file), 0, 0, static_cast<off_t>(size)) == 0) return Room::reserved;
+    if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT) return Room::no_room;
+#else
+    (void)file;
+#endif
+    return Room::cannot_reserve;
+}
+
+std::intptr_t open_folder(const std::string& folder) {
+#ifdef O_PATH
+    constexpr int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+    return open(folder.empty() ? "." : folder.c_str(), flags);
+}
+
+void close_folder(std::intptr_t folder) noexcept {
+    if (folder >= 0) close(static_cast<int>(folder));
+}
+
+bool remove_in_folder(std::intptr_t folder, const std::string& name) noexcept {
+    return folder >= 0 && unlinkat(static_cast<int>(folder), name.c_str(), 0) == 0;
+}
+
+std::string temporary_folder() {
+    const char* folder = std::getenv("TMPDIR");
+    if (folder == nullptr || *folder == '\0') folder = "/tmp";
+    return with_trailing_separator(folder);
+}
+
+bool flush_folder(const std::string& folder) {
+    const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    const bool flushed = fsync(descriptor) == 0;
+    close(descriptor);
+    return flushed;
+}
+
+namespace {
+
+constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::size_t stop_signal_count = std::size(stop_signals);
+
+// One set for the whole program, whatever thread holds: a signal goes to any thread.
+std::mutex hold_mutex;
+int holders = 0;
+struct sigaction actions_before[stop_signal_count];
+volatile sig_atomic_t noted_signal = 0;
+
+extern "C" void note_stop_signal(int number) { noted_signal = number; }
+
+}  // namespace
+
+StopSignalsHeld::StopSignalsHeld() {
+    const std::lock_guard<std::mutex> lock(hold_mutex);
+    if (holders++ > 0) return;
+    noted_signal = 0;
+    struct sigaction noting {};
+    noting.sa_handler = note_stop_signal;
+    noting.sa_flags = SA_RESTART;
+    sigemptyset(&noting.sa_mask);
+    for (const int number : stop_signals) sigaddset(&noting.sa_mask, number);
+    for (std::size_t i = 0; i < stop_signal_count; ++i) {
+        sigaction(stop_signals[i], nullptr, &actions_before[i]);
+        if (actions_before[i].sa_handler != SIG_IGN) sigaction(stop_signals[i], &noting, nullptr);
+    }
+}
+
+StopSignalsHeld::~StopSignalsHeld() {
+    const std::lock_guard<std::mutex> lock(hold_mutex);
+    if (--holders > 0) return;
+    for (std::size_t i = 0; i < stop_signal_count; ++i) sigaction(stop_signals[i], &actions_before[i], nullptr);
+    const int noted = noted_signal;
+    noted_signal = 0;
+    if (noted != 0) raise(noted);
+}
+
+void ignore_file_size_signal() noexcept {
+#ifdef SIGXFSZ
+    signal(SIGXFSZ, SIG_IGN);
 #endif
 }
 

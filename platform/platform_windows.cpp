@@ -48,8 +48,15 @@ std::string from_fs_path(const std::filesystem::path& path) {
 // A name Windows takes as a device in any folder and with any extension ("con", "nul",
 // "aux.ipp", "COM1.txt"): reading one can wait forever for input, writing one leaves no file.
 bool is_device_name(const std::string& name) {
-    const std::size_t start = name.find_last_of("\\/:") + 1;
-    std::string base = text::lower_case(name.substr(start, name.find('.', start) - start));
+    // "nul:", "NUL .", "con::" name the device as "nul" does: trailing colons, dots and
+    // spaces are dropped first.
+    std::string_view whole(name);
+    while (!whole.empty() && (whole.back() == ':' || whole.back() == ' ' || whole.back() == '.'))
+        whole.remove_suffix(1);
+    const std::size_t start = whole.find_last_of("\\/:") + 1;
+    const std::size_t dot = whole.find('.', start);
+    std::string base =
+        text::lower_case(std::string(whole.substr(start, dot == std::string_view::npos ? dot : dot - start)));
     while (!base.empty() && base.back() == ' ') base.pop_back();
     if (base == "con" || base == "prn" || base == "aux" || base == "nul" || base == "conin$" || base == "conout$")
         return true;
@@ -119,15 +126,22 @@ FileLook look_at(const std::string& name) {
     } else if (!std::filesystem::is_regular_file(status)) {
         look.kind = FileLook::Kind::other;
     } else {
-        const std::optional<FileIdentity> identity = regular_file_identity(name);
+        // One handle tells who the file is, its size and how many names it has (the C
+        // runtime's count says 1 for a file of many names).
+        const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        BY_HANDLE_FILE_INFORMATION info;
+        const bool known = handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK &&
+                           GetFileInformationByHandle(handle, &info) &&
+                           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
         // Gone on the way: as if it had not been there.
-        if (!identity) return look;
+        if (!known) return look;
         look.kind = FileLook::Kind::regular;
-        look.identity = *identity;
-        const std::uintmax_t links = std::filesystem::hard_link_count(path, error);
-        look.link_count = error ? 1 : static_cast<std::uint64_t>(links);
-        const std::uintmax_t size = std::filesystem::file_size(path, error);
-        look.size = error ? 0 : static_cast<std::uint64_t>(size);
+        look.identity = FileIdentity{info.dwVolumeSerialNumber,
+                                     (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+        look.link_count = info.nNumberOfLinks == 0 ? 1 : info.nNumberOfLinks;
+        look.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
         look.writable = may_write(path);
     }
     return look;
@@ -224,11 +238,79 @@ bool take_mode_and_owner(std::FILE* file, const FileLook& like) {
     return true;
 }
 
-bool reserve_space(std::FILE* file, std::size_t size) {
+bool take_extended_attributes(std::FILE* file, const std::string& from) {
+    // A replaced file's security comes from its folder, as a new file's does.
     (void)file;
-    (void)size;
+    (void)from;
     return true;
 }
+
+Room reserve_space(std::FILE* file, std::uint64_t size) {
+    if (size == 0) return Room::reserved;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (handle == INVALID_HANDLE_VALUE) return Room::cannot_reserve;
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+    if (SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation)) return Room::reserved;
+    const DWORD error = GetLastError();
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL || error == ERROR_NOT_ENOUGH_QUOTA)
+        return Room::no_room;
+    return Room::cannot_reserve;
+}
+
+std::intptr_t open_folder(const std::string& folder) {
+    (void)folder;
+    return -1;
+}
+
+void close_folder(std::intptr_t folder) noexcept { (void)folder; }
+
+bool remove_in_folder(std::intptr_t folder, const std::string& name) noexcept {
+    (void)folder;
+    (void)name;
+    return false;
+}
+
+std::string temporary_folder() {
+    std::wstring folder(MAX_PATH + 1, L'\0');
+    const DWORD length = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+    if (length == 0 || length > folder.size()) return {};
+    folder.resize(length);
+    return with_trailing_separator(utf8_from_wide(folder.c_str()));
+}
+
+bool flush_folder(const std::string& folder) {
+    // A folder's names reach the disk with the file written through (MoveFileEx).
+    (void)folder;
+    return true;
+}
+
+namespace {
+
+std::atomic<int> holders{0};
+std::atomic<DWORD> noted_event{0};
+std::atomic<bool> handler_added{false};
+
+BOOL WINAPI note_stop_event(DWORD event) {
+    if (holders.load() == 0 || (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)) return FALSE;
+    noted_event.store(event + 1);
+    return TRUE;
+}
+
+}  // namespace
+
+StopSignalsHeld::StopSignalsHeld() {
+    if (!handler_added.exchange(true)) SetConsoleCtrlHandler(note_stop_event, TRUE);
+    holders.fetch_add(1);
+}
+
+StopSignalsHeld::~StopSignalsHeld() {
+    if (holders.fetch_sub(1) != 1) return;
+    // Ended as Ctrl+C ends a console program.
+    if (noted_event.exchange(0) != 0) ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+void ignore_file_size_signal() noexcept {}
 
 bool mark_modified(std::FILE* file) {
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));

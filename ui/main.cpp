@@ -6,11 +6,14 @@
 #include <QIcon>
 
 #include "common/batch_command_line.h"
+#include "platform/platform.h"
 #include "ui/translations.h"
 
 int main(int argc, char** argv) {
     // Before QApplication takes out the options it knows: the program reads its whole line.
     const std::vector<std::string> arguments = zanver::program_arguments(argc, argv);
+    // A file-size limit (ulimit -f) fails the save that meets it, reported as such.
+    zanver::platform::ignore_file_size_signal();
     QApplication application(argc, argv);
     Q_INIT_RESOURCE(zanver);
     zanver::ui::install_russian_translations(application);

@@ -169,7 +169,8 @@ TEST_P(WrongLongCommandLine, NamesTheProblemWithAUsageHintAndConvertsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, WrongLongCommandLine,
     ::testing::Values(
-        WrongOptions{"OutputWithTwoSources", {"--ipp", "-o", "x.ssl", "a.ipp", "b.ipp"},
+        WrongOptions{"OutputWithTwoSources",
+                     {"--ipp", "-o", "x.ssl", "a.ipp", "b.ipp"},
                      "-o names the output of one source only"},
         WrongOptions{"NoSource", {"--ipp"}, "no source file given"},
         WrongOptions{"NoSourceAfterDoubleDash", {"--ipp", "--"}, "no source file given"},
@@ -178,14 +179,22 @@ INSTANTIATE_TEST_SUITE_P(
         WrongOptions{"UnknownLongOption", {"--ipp", "--fast", "a.ipp"}, "unknown option '--fast'"},
         WrongOptions{"UnknownShortOption", {"-x", "--ipp", "a.ipp"}, "unknown option '-x'"},
         WrongOptions{"CapitalO", {"--ipp", "/ipp", "-O", "a.ipp"}, "unknown option '-O'"},
+        // Repeated quoted where it holds a control byte, so it can forge no line and send the
+        // terminal nothing; a letter stays as it is.
+        WrongOptions{
+            "UnknownOptionWithEscape", {"--ipp", "--x\x1b[31mforged", "a.ipp"}, "unknown option $'--x\\e[31mforged'"},
+        WrongOptions{"UnknownOptionWithLineBreak",
+                     {"--ipp", "-\nzanverc: a.ipp: done", "a.ipp"},
+                     "unknown option $'-\\nzanverc: a.ipp: done'"},
+        WrongOptions{"UnknownOptionInCyrillic", {"--ipp", "--\xd0\x81", "a.ipp"}, "unknown option '--\xd0\x81'"},
         WrongOptions{"OutputWithoutName", {"--ipp", "a.ipp", "-o"}, "option '-o' needs a file name"},
         WrongOptions{"ListWithoutName", {"--ipp", "a.ipp", "--list"}, "option '--list' needs a file name"},
         WrongOptions{"ListWithEmptyName", {"--ipp", "--list=", "a.ipp"}, "option '--list' needs a file name"},
         WrongOptions{"SwitchWithValue", {"--ipp=yes", "a.ipp"}, "option '--ipp' takes no value"},
         WrongOptions{"EmptySource", {"--ipp", ""}, "a source file name is empty"},
         WrongOptions{"StandardInputTwice", {"--ipp", "-", "a.ipp", "-"}, "standard input ('-') can be read only once"},
-        WrongOptions{"OutputWithRecursive", {"--ipp", "-r", "-o", "x.ssl", "a.ipp"},
-                     "-o and --recursive exclude each other"},
+        WrongOptions{
+            "OutputWithRecursive", {"--ipp", "-r", "-o", "x.ssl", "a.ipp"}, "-o and --recursive exclude each other"},
         WrongOptions{"MarksWithValue", {"--ipp", "--marks=all", "a.ipp"}, "option '--marks' takes no value"}),
     [](const ::testing::TestParamInfo<WrongOptions>& info) { return std::string(info.param.name); });
 

@@ -377,3 +377,25 @@ TEST_F(MainWindow, TheDebugSwitchIsReadAfreshDuringARun) {
 
 }  // namespace
 }  // namespace zanver::window
+
+namespace zanver::window {
+namespace {
+
+// The window names the source line a list grows past the limit, as zanverc does.
+TEST_F(MainWindow, AListThatGrowsALinePastTheLimitIsReportedWithItsLine) {
+    std::string doubling;
+    for (int i = 0; i < 40; ++i) doubling += "foo\t\t\t\t\tfoofoo\r\n";
+    test::write_bytes(program_path("ippmain.txt"), doubling);
+    Tzanver_main& window = open();
+    const std::string output = source_file() + ".ssl";
+    window.source_pathChange(source_file());
+    window.ssl_pathChange(output);
+    window.ipp_bis_convClick();
+    EXPECT_EQ(view.boxes.errors,
+              std::vector<std::string>{source_file() + ": the replacement list grows line 4 past the limit of 64 "
+                                                       "MiB for one line."});
+    EXPECT_FALSE(std::filesystem::exists(test::utf8_path(output)));
+}
+
+}  // namespace
+}  // namespace zanver::window
