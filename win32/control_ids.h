@@ -1,6 +1,6 @@
 #pragma once
 // The identifiers of the windows' controls, named after the controls.
-namespace zanver::win {
+namespace zanver::win32 {
 
 // Tzanver_main.
 namespace main_ids {
@@ -41,4 +41,4 @@ enum : int {
 };
 }  // namespace editor_ids
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

@@ -1,6 +1,6 @@
 #include "win32/dpi.h"
 
-namespace zanver::win::dpi {
+namespace zanver::win32::dpi {
 
 namespace {
 
@@ -60,4 +60,4 @@ HFONT message_font(UINT dpi, bool bold, bool underline) {
     return CreateFontIndirectW(&font);
 }
 
-}  // namespace zanver::win::dpi
+}  // namespace zanver::win32::dpi

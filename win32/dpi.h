@@ -4,7 +4,7 @@
 // are looked up at run time, so it starts on older systems too (with the system DPI).
 #include <windows.h>
 
-namespace zanver::win::dpi {
+namespace zanver::win32::dpi {
 
 inline constexpr UINT base = 96;
 
@@ -19,4 +19,4 @@ void set_client_size(HWND window, int width, int height, UINT dpi);
 // The system's message font (the face dialogs use) at `dpi`; the caller deletes it.
 HFONT message_font(UINT dpi, bool bold = false, bool underline = false);
 
-}  // namespace zanver::win::dpi
+}  // namespace zanver::win32::dpi

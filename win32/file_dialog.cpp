@@ -2,7 +2,7 @@
 
 #include <commdlg.h>
 
-namespace zanver::win {
+namespace zanver::win32 {
 
 namespace {
 
@@ -64,4 +64,4 @@ void FileDialog::set_next_answer(std::optional<std::wstring> name) {
 
 FileDialog::Request FileDialog::last_request() { return seam().last; }
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace zanver::win {
+namespace zanver::win32 {
 
 class FileDialog {
 public:
@@ -35,4 +35,4 @@ public:
     static Request last_request();
 };
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

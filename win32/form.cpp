@@ -4,7 +4,7 @@
 
 #include "win32/dpi.h"
 
-namespace zanver::win {
+namespace zanver::win32 {
 
 void create_controls(HWND parent, std::span<const ControlSpec> controls) {
     for (const ControlSpec& spec : controls)
@@ -45,4 +45,4 @@ LRESULT CALLBACK FormWindow::window_proc(HWND window, UINT message, WPARAM wpara
     return self->handle(message, wparam, lparam);
 }
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-namespace zanver::win {
+namespace zanver::win32 {
 
 struct ControlSpec {
     int id;
@@ -51,4 +51,4 @@ private:
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 };
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

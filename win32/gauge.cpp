@@ -1,6 +1,6 @@
 #include "win32/gauge.h"
 
-namespace zanver::win::gauge {
+namespace zanver::win32::gauge {
 
 namespace {
 
@@ -113,4 +113,4 @@ int percent(HWND gauge) {
     return state ? percent_of(*state) : 0;
 }
 
-}  // namespace zanver::win::gauge
+}  // namespace zanver::win32::gauge

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace zanver::win::gauge {
+namespace zanver::win32::gauge {
 
 // The gauge's window class, registered on the first call.
 const wchar_t* window_class();
@@ -20,4 +20,4 @@ int percent(HWND gauge);
 inline constexpr COLORREF fill_colour = RGB(0x00, 0xFF, 0x00);   // lime
 inline constexpr COLORREF frame_colour = RGB(0x00, 0x00, 0x00);  // black
 
-}  // namespace zanver::win::gauge
+}  // namespace zanver::win32::gauge

@@ -13,7 +13,7 @@
 #include "win32/message_loop.h"
 #include "win32/wide_text.h"
 
-namespace zanver::win {
+namespace zanver::win32 {
 
 namespace {
 
@@ -51,8 +51,8 @@ std::array<ControlSpec, 10> controls() {
     }};
 }
 
-std::function<void(ListEditorWindow&)>& opened_hook() {
-    static std::function<void(ListEditorWindow&)> hook;
+std::function<void(ListEditor&)>& opened_hook() {
+    static std::function<void(ListEditor&)> hook;
     return hook;
 }
 
@@ -117,10 +117,10 @@ void show_vertical_bar_state(HWND list) {
 
 }  // namespace
 
-LRESULT CALLBACK ListEditorWindow::table_proc(HWND list, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+LRESULT CALLBACK ListEditor::table_proc(HWND list, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                               DWORD_PTR editor) {
     if (message == WM_NCCALCSIZE) keep_vertical_bar(list);
-    auto* self = reinterpret_cast<ListEditorWindow*>(editor);
+    auto* self = reinterpret_cast<ListEditor*>(editor);
     if (message == WM_KEYDOWN || message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) self->past_entries_ = false;
     const LRESULT result = DefSubclassProc(list, message, wparam, lparam);
     // A key that moved past the last entry (End, Page Down, Down on the last one) onto the
@@ -133,7 +133,7 @@ LRESULT CALLBACK ListEditorWindow::table_proc(HWND list, UINT message, WPARAM wp
     }
     switch (message) {
     case WM_NCDESTROY:
-        RemoveWindowSubclass(list, &ListEditorWindow::table_proc, 0);
+        RemoveWindowSubclass(list, &ListEditor::table_proc, 0);
         break;
     case WM_SIZE:
     case LVM_SETITEMCOUNT:
@@ -148,11 +148,11 @@ LRESULT CALLBACK ListEditorWindow::table_proc(HWND list, UINT message, WPARAM wp
     return result;
 }
 
-void ListEditorWindow::set_opened_hook(std::function<void(ListEditorWindow&)> hook) {
+void ListEditor::set_opened_hook(std::function<void(ListEditor&)> hook) {
     opened_hook() = std::move(hook);
 }
 
-ListEditorWindow::ListEditorWindow(HWND owner, Dialect dialect, const std::string& program_folder)
+ListEditor::ListEditor(HWND owner, Dialect dialect, const std::string& program_folder)
     : behaviour_(*this, dialect, program_folder), owner_(owner) {
     register_class();
     attach(CreateWindowExW(window_ex_style, class_name, caption, window_style, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -162,7 +162,7 @@ ListEditorWindow::ListEditorWindow(HWND owner, Dialect dialect, const std::strin
     SendMessageW(control(ipp_vv), EM_SETLIMITTEXT, 0, 0);
     SendMessageW(control(bis_vv), EM_SETLIMITTEXT, 0, 0);
     HWND list = control(Spisok);
-    SetWindowSubclass(list, &ListEditorWindow::table_proc, 0, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(list, &ListEditor::table_proc, 0, reinterpret_cast<DWORD_PTR>(this));
     ListView_SetExtendedListViewStyle(list, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     for (int column = 0; column < 2; ++column) {
         LVCOLUMNW heading{};
@@ -192,14 +192,14 @@ ListEditorWindow::ListEditorWindow(HWND owner, Dialect dialect, const std::strin
     SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-ListEditorWindow::~ListEditorWindow() {
+ListEditor::~ListEditor() {
     if (window_) DestroyWindow(window_);
     if (font_) DeleteObject(font_);
     if (table_font_) DeleteObject(table_font_);
     if (row_height_) ImageList_Destroy(row_height_);
 }
 
-void ListEditorWindow::lay_out(UINT dpi) {
+void ListEditor::lay_out(UINT dpi) {
     if (font_) DeleteObject(font_);
     if (table_font_) DeleteObject(table_font_);
     font_ = dpi::message_font(dpi);
@@ -229,7 +229,7 @@ void ListEditorWindow::lay_out(UINT dpi) {
 
 // --- drawing the state ---
 
-void ListEditorWindow::set_field(int id, const std::string& bytes) {
+void ListEditor::set_field(int id, const std::string& bytes) {
     const std::wstring text = wide_from_code_page(bytes);
     HWND edit = control(id);
     if (window_text(edit) == text) return;
@@ -238,7 +238,7 @@ void ListEditorWindow::set_field(int id, const std::string& bytes) {
     drawing_ = false;
 }
 
-void ListEditorWindow::show_selection() {
+void ListEditor::show_selection() {
     HWND list = control(Spisok);
     // Moving the highlight scrolls nothing: the list may stand with a new row at the top.
     const int top = ListView_GetTopIndex(list);
@@ -251,7 +251,7 @@ void ListEditorWindow::show_selection() {
     scroll_to_top_index(top);
 }
 
-void ListEditorWindow::scroll_to_top_index(int top) {
+void ListEditor::scroll_to_top_index(int top) {
     HWND list = control(Spisok);
     RECT item{};
     const int now = ListView_GetTopIndex(list);
@@ -259,7 +259,7 @@ void ListEditorWindow::scroll_to_top_index(int top) {
     ListView_Scroll(list, 0, (top - now) * (item.bottom - item.top));
 }
 
-void ListEditorWindow::show_parts(window::EditorParts parts) {
+void ListEditor::show_parts(window::EditorParts parts) {
     HWND list = control(Spisok);
     if (has(parts, window::EditorPart::rows)) {
         // Row 0, the headings, is the ListView's header; rows 1 to N are its items.
@@ -297,7 +297,7 @@ void ListEditorWindow::show_parts(window::EditorParts parts) {
 // A ListView scrolls no further than its last full page, so a row near the end reaches
 // the top only with blank rows after the entries: as many as that takes, kept until the
 // next time (they are no entries: they show nothing and take no selection).
-void ListEditorWindow::show_row_at_top(int row) {
+void ListEditor::show_row_at_top(int row) {
     HWND list = control(Spisok);
     if (row < 1) return;
     const int entries = behaviour_.row_count() - 1;
@@ -308,18 +308,18 @@ void ListEditorWindow::show_row_at_top(int row) {
     scroll_to_top_index(row - 1);
 }
 
-void ListEditorWindow::focus(window::EditorField field) {
+void ListEditor::focus(window::EditorField field) {
     SetFocus(control(field == window::EditorField::ipp_vv ? ipp_vv : bis_vv));
 }
 
-void ListEditorWindow::close_editor() { closed_ = true; }
+void ListEditor::close_editor() { closed_ = true; }
 
-void ListEditorWindow::show_error(const std::string& message) { MessageBoxes::error(window_, message); }
-void ListEditorWindow::show_message(const std::string& text) { MessageBoxes::plain(window_, text); }
+void ListEditor::show_error(const std::string& message) { MessageBoxes::error(window_, message); }
+void ListEditor::show_message(const std::string& text) { MessageBoxes::plain(window_, text); }
 
 // --- the modal loop ---
 
-void ListEditorWindow::run_modal() {
+void ListEditor::run_modal() {
     if (owner_) EnableWindow(owner_, FALSE);
     ShowWindow(window_, SW_SHOW);
     SetFocus(control(ipp_vv));
@@ -347,7 +347,7 @@ void ListEditorWindow::run_modal() {
 
 // --- messages ---
 
-void ListEditorWindow::command(int id, int code, HWND from) {
+void ListEditor::command(int id, int code, HWND from) {
     if (code == EN_CHANGE && !drawing_) {
         if (id == ipp_vv) behaviour_.ipp_vvChange(field_text(from));
         if (id == bis_vv) behaviour_.bis_vvChange(field_text(from));
@@ -365,7 +365,7 @@ void ListEditorWindow::command(int id, int code, HWND from) {
     }
 }
 
-LRESULT ListEditorWindow::notify(const NMHDR& header) {
+LRESULT ListEditor::notify(const NMHDR& header) {
     if (header.idFrom != static_cast<UINT_PTR>(Spisok)) return 0;
     switch (header.code) {
     case LVN_GETDISPINFOW: {
@@ -415,7 +415,7 @@ LRESULT ListEditorWindow::notify(const NMHDR& header) {
 // The selected row in the system's highlight colours, with or without the focus: the
 // ListView would draw it a pale grey while a button or a field has the focus, easy to take
 // for any other row, and "Удалить" acts on it.
-LRESULT ListEditorWindow::custom_draw(NMLVCUSTOMDRAW& draw) {
+LRESULT ListEditor::custom_draw(NMLVCUSTOMDRAW& draw) {
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
         return CDRF_NOTIFYITEMDRAW;
@@ -435,7 +435,7 @@ LRESULT ListEditorWindow::custom_draw(NMLVCUSTOMDRAW& draw) {
     }
 }
 
-LRESULT ListEditorWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT ListEditor::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_COMMAND:
         if (lparam != 0) command(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HWND>(lparam));
@@ -472,4 +472,4 @@ LRESULT ListEditorWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(window_, message, wparam, lparam);
 }
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

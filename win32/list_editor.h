@@ -11,14 +11,14 @@
 #include "win32/form.h"
 #include "window/list_editor.h"
 
-namespace zanver::win {
+namespace zanver::win32 {
 
-class ListEditorWindow final : public FormWindow, public window::EditorView {
+class ListEditor final : public FormWindow, public window::EditorView {
 public:
-    ListEditorWindow(HWND owner, Dialect dialect, const std::string& program_folder);
-    ~ListEditorWindow() override;
-    ListEditorWindow(const ListEditorWindow&) = delete;
-    ListEditorWindow& operator=(const ListEditorWindow&) = delete;
+    ListEditor(HWND owner, Dialect dialect, const std::string& program_folder);
+    ~ListEditor() override;
+    ListEditor(const ListEditor&) = delete;
+    ListEditor& operator=(const ListEditor&) = delete;
 
     // Shows the editor, disables its owner and runs until the editor closes.
     void run_modal();
@@ -27,7 +27,7 @@ public:
     bool closed() const { return closed_; }
 
     // Tests: called with every editor once it has loaded its list, inside its modal loop.
-    static void set_opened_hook(std::function<void(ListEditorWindow&)> hook);
+    static void set_opened_hook(std::function<void(ListEditor&)> hook);
 
     // window::EditorView.
     void show_parts(window::EditorParts parts) override;
@@ -63,4 +63,4 @@ private:
     bool closed_ = false;
 };
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

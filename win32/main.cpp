@@ -9,10 +9,10 @@
 #include "win32/message_loop.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command) {
-    zanver::win::MainWindow window;
+    zanver::win32::MainWindow window;
     // The program splits its own line, as zanverc.exe does.
     window.behaviour().set_command_line(zanver::split_command_line(zanver::platform::command_line()));
     window.show(show_command);
     // A batch conversion ends the loop with its exit status once it has returned.
-    return zanver::win::run_message_loop();
+    return zanver::win32::run_message_loop();
 }

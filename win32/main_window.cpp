@@ -20,7 +20,7 @@
 #include "win32/wide_text.h"
 #include "window/contact.h"
 
-namespace zanver::win {
+namespace zanver::win32 {
 
 namespace {
 
@@ -383,7 +383,7 @@ std::optional<std::string> MainWindow::pick_file(const window::FileRequest& requ
 }
 
 void MainWindow::open_editor(Dialect dialect, const std::string& program_folder) {
-    ListEditorWindow editor(window_, dialect, program_folder);
+    ListEditor editor(window_, dialect, program_folder);
     editor.run_modal();
 }
 
@@ -591,4 +591,4 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(window_, message, wparam, lparam);
 }
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

@@ -14,7 +14,7 @@
 #include "win32/form.h"
 #include "window/main_window.h"
 
-namespace zanver::win {
+namespace zanver::win32 {
 
 class MainWindow final : public FormWindow, public window::MainView {
 public:
@@ -80,4 +80,4 @@ private:
     std::function<void()> events_hook_;
 };
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

@@ -6,7 +6,7 @@
 #include "io/file_error.h"
 #include "win32/wide_text.h"
 
-namespace zanver::win {
+namespace zanver::win32 {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::vector<MessageBoxes::Shown> MessageBoxes::take_recorded() {
     return std::exchange(*recorded(), {});
 }
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

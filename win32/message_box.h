@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zanver::win {
+namespace zanver::win32 {
 
 class MessageBoxes {
 public:
@@ -36,4 +36,4 @@ public:
 // unchanged and the rest in lower case: the caption of every message box.
 std::wstring application_title();
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

@@ -1,6 +1,6 @@
 #include "win32/message_loop.h"
 
-namespace zanver::win {
+namespace zanver::win32 {
 
 namespace {
 
@@ -71,4 +71,4 @@ int run_message_loop() {
     return static_cast<int>(message.wParam);
 }
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

@@ -4,7 +4,7 @@
 // does nothing. No button is a default or a cancel button.
 #include <windows.h>
 
-namespace zanver::win {
+namespace zanver::win32 {
 
 // Handles the message when it is one of the keys above; true when it is used up.
 bool handle_window_keys(const MSG& message);
@@ -19,4 +19,4 @@ bool process_pending_messages();
 // Runs until WM_QUIT; returns its exit status.
 int run_message_loop();
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-namespace zanver::win {
+namespace zanver::win32 {
 
 namespace {
 std::optional<std::vector<std::wstring>>& recorded() {
@@ -75,4 +75,4 @@ std::vector<std::wstring> ShellLink::take_recorded() {
     return std::exchange(*recorded(), {});
 }
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace zanver::win {
+namespace zanver::win32 {
 
 class ShellLink {
 public:
@@ -28,4 +28,4 @@ public:
     static void set_recorded_answer(bool opens);
 };
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

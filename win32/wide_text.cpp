@@ -4,7 +4,7 @@
 
 #include "platform/code_page.h"
 
-namespace zanver::win {
+namespace zanver::win32 {
 
 std::wstring wide_from_utf8(std::string_view text) {
     if (text.empty()) return {};
@@ -34,4 +34,4 @@ std::optional<std::string> code_page_from_wide(std::wstring_view text) {
     return code_page::to_bytes(units);
 }
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

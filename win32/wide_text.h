@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace zanver::win {
+namespace zanver::win32 {
 
 std::wstring wide_from_utf8(std::string_view text);
 std::string utf8_from_wide(std::wstring_view text);
@@ -15,4 +15,4 @@ std::wstring wide_from_code_page(std::string_view bytes);
 // The 8-bit bytes of a text; nothing when a character has no byte in the code page.
 std::optional<std::string> code_page_from_wide(std::wstring_view text);
 
-}  // namespace zanver::win
+}  // namespace zanver::win32

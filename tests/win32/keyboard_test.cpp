@@ -2,7 +2,7 @@
 #include "win32/list_editor.h"
 #include "tests/win32/window_fixture.h"
 
-namespace zanver::win::testing {
+namespace zanver::win32::testing {
 namespace {
 
 // The controls the focus visits from `first` on, by Tab (or Shift+Tab), until it is back.
@@ -49,7 +49,7 @@ TEST_F(WinTest, EditorKeyboardOrderStartsOnTheFindField) {
     std::vector<HWND> forwards;
     std::vector<HWND> backwards;
     HWND first_focus = nullptr;
-    ListEditorWindow::set_opened_hook([&](ListEditorWindow& editor) {
+    ListEditor::set_opened_hook([&](ListEditor& editor) {
         first_focus = GetFocus();
         // Every button enabled: four entries, one selected, a find text typed.
         type(editor.control(ipp_vv), L"x");
@@ -61,7 +61,7 @@ TEST_F(WinTest, EditorKeyboardOrderStartsOnTheFindField) {
         backwards = walk(expected.front(), true);
     });
     click(item(main_ids::red_spisok_ipp));
-    ListEditorWindow::set_opened_hook(nullptr);
+    ListEditor::set_opened_hook(nullptr);
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(first_focus, expected.front());
     EXPECT_EQ(forwards, expected);
@@ -71,4 +71,4 @@ TEST_F(WinTest, EditorKeyboardOrderStartsOnTheFindField) {
 }
 
 }  // namespace
-}  // namespace zanver::win::testing
+}  // namespace zanver::win32::testing

@@ -8,7 +8,7 @@
 
 #include "win32/list_editor.h"
 
-namespace zanver::win::testing {
+namespace zanver::win32::testing {
 namespace {
 
 using namespace editor_ids;
@@ -17,15 +17,15 @@ class EditorTest : public WinTest {
 protected:
     // Opens the ipp editor from the main window and runs `drive` inside it; the editor
     // has closed when this returns.
-    void edit(const std::function<void(ListEditorWindow&)>& drive) {
+    void edit(const std::function<void(ListEditor&)>& drive) {
         if (!window) open();
         bool driven = false;
-        ListEditorWindow::set_opened_hook([&](ListEditorWindow& editor) {
+        ListEditor::set_opened_hook([&](ListEditor& editor) {
             driven = true;
             drive(editor);
         });
         click(item(main_ids::red_spisok_ipp));
-        ListEditorWindow::set_opened_hook(nullptr);
+        ListEditor::set_opened_hook(nullptr);
         EXPECT_TRUE(driven);
         EXPECT_TRUE(IsWindowEnabled(window->hwnd()));  // the owner is usable again
     }
@@ -64,17 +64,17 @@ void click_row(HWND list, int row, bool twice = false) {
     drain_messages();
 }
 
-void add(ListEditorWindow& editor, const wchar_t* find, const wchar_t* replace) {
+void add(ListEditor& editor, const wchar_t* find, const wchar_t* replace) {
     type(editor.control(ipp_vv), find);
     type(editor.control(bis_vv), replace);
     click(editor.control(Dobavit));
 }
 
-bool enabled(ListEditorWindow& editor, int id) { return IsWindowEnabled(editor.control(id)) != FALSE; }
+bool enabled(ListEditor& editor, int id) { return IsWindowEnabled(editor.control(id)) != FALSE; }
 
 TEST_F(EditorTest, FourEntriesSavedByCloseGoLongestFirst) {
     test::write_bytes(program.path() / "ippmain.txt", "");
-    edit([&](ListEditorWindow& editor) {
+    edit([&](ListEditor& editor) {
         HWND list = editor.control(Spisok);
         EXPECT_FALSE(enabled(editor, save_spisok));
         add(editor, L"a", L"1");
@@ -97,7 +97,7 @@ TEST_F(EditorTest, FourEntriesSavedByCloseGoLongestFirst) {
 
 TEST_F(EditorTest, SaveShowsTheNewOrderAndThreeEntriesCloseWithoutSaving) {
     test::write_bytes(program.path() / "ippmain.txt", "");
-    edit([&](ListEditorWindow& editor) {
+    edit([&](ListEditor& editor) {
         add(editor, L"a", L"1");
         add(editor, L"abc", L"3");
         add(editor, L"ab", L"2");
@@ -105,7 +105,7 @@ TEST_F(EditorTest, SaveShowsTheNewOrderAndThreeEntriesCloseWithoutSaving) {
         EXPECT_TRUE(editor.closed());
     });
     EXPECT_EQ(list_file(), "");
-    edit([&](ListEditorWindow& editor) {
+    edit([&](ListEditor& editor) {
         add(editor, L"a", L"1");
         add(editor, L"abc", L"3");
         add(editor, L"ab", L"2");
@@ -120,7 +120,7 @@ TEST_F(EditorTest, SaveShowsTheNewOrderAndThreeEntriesCloseWithoutSaving) {
 
 TEST_F(EditorTest, ChangeReplaceAndDeleteActOnTheSelectedRow) {
     test::write_bytes(program.path() / "ippmain.txt", "one\t\t\t\t\t1\r\ntwo\t\t\t\t\t2\r\nthree\t\t\t\t\t3\r\n");
-    edit([&](ListEditorWindow& editor) {
+    edit([&](ListEditor& editor) {
         HWND list = editor.control(Spisok);
         EXPECT_EQ(selected_item(list), 0);  // row 1 when the dialog opens
         // Double click: the entry into the fields.
@@ -182,7 +182,7 @@ COLORREF row_colour(HWND list, int row) {
 // the focus, as after each of the editor's actions; the other rows stay on the window colour.
 TEST_F(EditorTest, TheSelectedRowShowsInTheHighlightColourWithOrWithoutTheFocus) {
     test::write_bytes(program.path() / "ippmain.txt", "one\t\t\t\t\t1\r\ntwo\t\t\t\t\t2\r\nthree\t\t\t\t\t3\r\n");
-    edit([&](ListEditorWindow& editor) {
+    edit([&](ListEditor& editor) {
         HWND list = editor.control(Spisok);
         const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
         const COLORREF plain = GetSysColor(COLOR_WINDOW);
@@ -221,7 +221,7 @@ TEST_F(EditorTest, TheSelectedRowShowsInTheHighlightColourWithOrWithoutTheFocus)
 
 TEST_F(EditorTest, CloseBoxDoesNotSaveAndEscapeDoesNothing) {
     test::write_bytes(program.path() / "ippmain.txt", "old\t\t\t\t\tx\r\n");
-    edit([&](ListEditorWindow& editor) {
+    edit([&](ListEditor& editor) {
         for (const wchar_t* find : {L"a", L"b", L"c", L"d"}) add(editor, find, L"1");
         EXPECT_TRUE(enabled(editor, save_spisok));
         press(VK_ESCAPE);
@@ -238,7 +238,7 @@ TEST_F(EditorTest, CloseBoxDoesNotSaveAndEscapeDoesNothing) {
 
 TEST_F(EditorTest, TextTheCodePageCannotHoldIsRefused) {
     test::write_bytes(program.path() / "ippmain.txt", "");
-    edit([&](ListEditorWindow& editor) {
+    edit([&](ListEditor& editor) {
         type(editor.control(ipp_vv), L"\u4E2D\u6587");
         type(editor.control(bis_vv), L"x");
         click(editor.control(Dobavit));
@@ -254,7 +254,7 @@ TEST_F(EditorTest, TextTheCodePageCannotHoldIsRefused) {
 
 TEST_F(EditorTest, MissingListIsReportedAndTheEditorStaysOpenWithTheHeadings) {
     fs::remove(program.path() / "ippmain.txt");
-    edit([&](ListEditorWindow& editor) {
+    edit([&](ListEditor& editor) {
         const auto shown = boxes();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].kind, MessageBoxes::Kind::error);
@@ -291,7 +291,7 @@ TEST_F(EditorTest, TheTableKeepsItsVerticalScrollBarAlsoWhenTheRowsFit) {
     }
     for (const std::string& list_file : {std::string(), std::string("a\t\t\t\t\t1\r\n"), many}) {
         test::write_bytes(program.path() / "ippmain.txt", list_file);
-        edit([&](ListEditorWindow& editor) {
+        edit([&](ListEditor& editor) {
             HWND list = editor.control(Spisok);
             const bool rows_fit = ListView_GetItemCount(list) <= ListView_GetCountPerPage(list);
             EXPECT_EQ(rows_fit, list_file != many);
@@ -328,7 +328,7 @@ TEST_F(EditorTest, AddScrollsTheNewRowToJustBelowTheHeadings) {
     }
     for (const std::string& list_file : {many, std::string("a\t\t\t\t\t1\r\nb\t\t\t\t\t2\r\n")}) {
         test::write_bytes(program.path() / "ippmain.txt", list_file);
-        edit([&](ListEditorWindow& editor) {
+        edit([&](ListEditor& editor) {
             HWND list = editor.control(Spisok);
             const int entries = static_cast<int>(shown_rows(list).size());
             EXPECT_EQ(ListView_GetTopIndex(list), 0);
@@ -361,7 +361,7 @@ TEST_F(EditorTest, EditorHasItsCaptionSizeAndTable) {
         many += "\t\t\t\t\tx\r\n";
     }
     test::write_bytes(program.path() / "ippmain.txt", many);
-    edit([&](ListEditorWindow& editor) {
+    edit([&](ListEditor& editor) {
         EXPECT_EQ(text_of(editor.hwnd()), "Редактор списка замен");
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(editor.hwnd(), GWL_STYLE));
         EXPECT_FALSE(style & WS_THICKFRAME);
@@ -411,4 +411,4 @@ TEST_F(EditorTest, EditorHasItsCaptionSizeAndTable) {
 }
 
 }  // namespace
-}  // namespace zanver::win::testing
+}  // namespace zanver::win32::testing

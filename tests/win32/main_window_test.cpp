@@ -5,7 +5,7 @@
 #include "win32/gauge.h"
 #include "window/contact.h"
 
-namespace zanver::win::testing {
+namespace zanver::win32::testing {
 namespace {
 
 using namespace main_ids;
@@ -278,4 +278,4 @@ TEST_F(WinTest, WindowOpensCentredOnTheWorkAreaOfItsMonitor) {
 }
 
 }  // namespace
-}  // namespace zanver::win::testing
+}  // namespace zanver::win32::testing

@@ -6,7 +6,7 @@
 #include "tests/win32/window_fixture.h"
 #include "win32/file_dialog.h"
 
-namespace zanver::win::testing {
+namespace zanver::win32::testing {
 namespace {
 
 using namespace main_ids;
@@ -145,4 +145,4 @@ TEST_F(WinTest, PickerDrawsItsHoverAndPressedLooks) {
 }
 
 }  // namespace
-}  // namespace zanver::win::testing
+}  // namespace zanver::win32::testing

@@ -9,7 +9,7 @@
 
 #include "win32/wide_text.h"
 
-namespace zanver::win::testing {
+namespace zanver::win32::testing {
 namespace {
 
 std::wstring program() { return wide_from_utf8(ZANVER_WIN32_PROGRAM); }
@@ -97,4 +97,4 @@ TEST(Resources, VersionInformationIsRussianAndEnglishWithACopyrightLine) {
 }
 
 }  // namespace
-}  // namespace zanver::win::testing
+}  // namespace zanver::win32::testing

@@ -6,7 +6,7 @@
 #include "io/buffered_run.h"
 #include "window/main_window.h"
 
-namespace zanver::win::testing {
+namespace zanver::win32::testing {
 namespace {
 
 using namespace main_ids;
@@ -109,4 +109,4 @@ TEST_F(RunTest, ClosingDuringARunWaitsForItsOutput) {
 }
 
 }  // namespace
-}  // namespace zanver::win::testing
+}  // namespace zanver::win32::testing

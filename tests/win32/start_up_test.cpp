@@ -1,7 +1,7 @@
 // Batch start: the command line examined once the window is first shown (restored).
 #include "tests/win32/window_fixture.h"
 
-namespace zanver::win::testing {
+namespace zanver::win32::testing {
 namespace {
 
 using namespace main_ids;
@@ -81,4 +81,4 @@ TEST_F(WinTest, StartedMinimisedTheWindowActivatesWhenFirstRestored) {
 }
 
 }  // namespace
-}  // namespace zanver::win::testing
+}  // namespace zanver::win32::testing

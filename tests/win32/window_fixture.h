@@ -22,7 +22,7 @@
 #include "win32/shell_link.h"
 #include "win32/wide_text.h"
 
-namespace zanver::win::testing {
+namespace zanver::win32::testing {
 
 namespace fs = std::filesystem;
 
@@ -144,4 +144,4 @@ protected:
     wchar_t old_current_[MAX_PATH] = {};
 };
 
-}  // namespace zanver::win::testing
+}  // namespace zanver::win32::testing

@@ -33,9 +33,9 @@
 namespace {
 
 using zanver::Dialect;
-using zanver::win::ListEditorWindow;
-using zanver::win::MainWindow;
-namespace main_ids = zanver::win::main_ids;
+using zanver::win32::ListEditor;
+using zanver::win32::MainWindow;
+namespace main_ids = zanver::win32::main_ids;
 
 double now_ms() {
     static LARGE_INTEGER frequency = [] {
@@ -48,13 +48,13 @@ double now_ms() {
     return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
-std::string utf8(const std::wstring& text) { return zanver::win::utf8_from_wide(text); }
+std::string utf8(const std::wstring& text) { return zanver::win32::utf8_from_wide(text); }
 
 // Lets the window draw itself for a while.
 void settle(int milliseconds) {
     const double until = now_ms() + milliseconds;
     while (now_ms() < until) {
-        zanver::win::process_pending_messages();
+        zanver::win32::process_pending_messages();
         Sleep(10);
     }
 }
@@ -63,26 +63,26 @@ int screenshots(const std::wstring& folder) {
     MainWindow window;
     window.show(SW_SHOWNORMAL);
     settle(700);
-    bool saved = zanver::win::harness::save_window_picture(window.hwnd(), folder + L"\\windows-main-window.bmp");
+    bool saved = zanver::win32::harness::save_window_picture(window.hwnd(), folder + L"\\windows-main-window.bmp");
 
     // During a run: once the gauge is about a third of the way.
     bool busy_saved = false;
     window.set_events_hook([&] {
-        if (busy_saved || zanver::win::gauge::percent(window.control(main_ids::Gauge1)) < 35) return;
+        if (busy_saved || zanver::win32::gauge::percent(window.control(main_ids::Gauge1)) < 35) return;
         busy_saved = true;
-        zanver::win::harness::save_window_picture(window.hwnd(), folder + L"\\windows-main-window-busy.bmp");
+        zanver::win32::harness::save_window_picture(window.hwnd(), folder + L"\\windows-main-window-busy.bmp");
     });
     SendMessageW(window.control(main_ids::ipp_bis_conv), BM_CLICK, 0, 0);
     window.set_events_hook(nullptr);
     settle(300);
 
     bool editor_saved = false;
-    ListEditorWindow::set_opened_hook([&](ListEditorWindow& editor) {
+    ListEditor::set_opened_hook([&](ListEditor& editor) {
         settle(500);
-        editor_saved = zanver::win::harness::save_window_picture(editor.hwnd(), folder + L"\\windows-editor.bmp");
+        editor_saved = zanver::win32::harness::save_window_picture(editor.hwnd(), folder + L"\\windows-editor.bmp");
     });
     SendMessageW(window.control(main_ids::red_spisok_ipp), BM_CLICK, 0, 0);
-    ListEditorWindow::set_opened_hook(nullptr);
+    ListEditor::set_opened_hook(nullptr);
     saved = saved && busy_saved && editor_saved;
     return saved ? 0 : 1;
 }
@@ -132,7 +132,7 @@ int probe(const std::wstring& dialect_switch, const std::wstring& source, const 
 int shown() {
     MainWindow window;
     window.show(SW_SHOWNORMAL);
-    zanver::win::process_pending_messages();
+    zanver::win32::process_pending_messages();
     return 0;
 }
 

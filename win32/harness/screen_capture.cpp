@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace zanver::win::harness {
+namespace zanver::win32::harness {
 
 bool save_window_picture(HWND window, const std::wstring& file) {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
@@ -45,4 +45,4 @@ bool save_window_picture(HWND window, const std::wstring& file) {
     return std::fclose(out) == 0 && written;
 }
 
-}  // namespace zanver::win::harness
+}  // namespace zanver::win32::harness

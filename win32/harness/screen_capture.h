@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace zanver::win::harness {
+namespace zanver::win32::harness {
 
 // True when the picture was saved.
 bool save_window_picture(HWND window, const std::wstring& file);
 
-}  // namespace zanver::win::harness
+}  // namespace zanver::win32::harness
