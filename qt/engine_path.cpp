@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 std::string to_engine_path(const QString& path) {
 #ifdef _WIN32
@@ -26,4 +26,4 @@ QString with_trailing_separator(const QString& folder) {
     return from_engine_path(platform::with_trailing_separator(to_engine_path(folder)));
 }
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

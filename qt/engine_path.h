@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 std::string to_engine_path(const QString& path);
 QString from_engine_path(const std::string& path);
@@ -12,4 +12,4 @@ QString from_engine_path(const std::string& path);
 // `folder` followed by a separator, by the engine's rule (platform::with_trailing_separator).
 QString with_trailing_separator(const QString& folder);
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 namespace {
 std::optional<QString>& next_answer() {
@@ -101,4 +101,4 @@ void FileDialog::setNextFileName(const QString& name) { next_answer() = name; }
 
 FileDialog::Request FileDialog::lastRequest() { return last_request(); }
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

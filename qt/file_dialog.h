@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 class FileDialog {
 public:
@@ -26,4 +26,4 @@ public:
     static Request lastRequest();
 };
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 namespace {
 
@@ -70,4 +70,4 @@ QFont fixed_pitch_font(int pixel_size) {
     return desktop;
 }
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

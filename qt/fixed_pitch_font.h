@@ -2,7 +2,7 @@
 // The fixed-pitch font the list editor's table shows its entries in.
 #include <QFont>
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 // A font of `pixel_size` pixels whose letters, Latin and Cyrillic, all take the same width
 // on this machine: "Terminal" where it is installed, else the desktop's fixed-width font,
@@ -10,4 +10,4 @@ namespace zanver::ui {
 // installed font is, the desktop's fixed-width font all the same.
 QFont fixed_pitch_font(int pixel_size);
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

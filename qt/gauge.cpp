@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <limits>
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 int percent_done(std::size_t position, std::size_t maximum) {
     if (maximum == 0) return 0;
@@ -70,4 +70,4 @@ void Gauge::paintEvent(QPaintEvent*) {
     if (filled > 0) painter.fillRect(QRect(inside.left(), inside.top(), filled, inside.height()), QColor(0, 255, 0));
 }
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

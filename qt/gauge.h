@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <cstddef>
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 // The whole percentage of `position` to `maximum` (0 to 100); 0 when the maximum is 0.
 int percent_done(std::size_t position, std::size_t maximum);
@@ -35,4 +35,4 @@ private:
     std::size_t band_high_ = 1;
 };
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

@@ -4,22 +4,22 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionHeader>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QTableWidget>
 #include <algorithm>
 #include <optional>
 
 #include "qt/engine_path.h"
 #include "qt/fixed_pitch_font.h"
-#include "qt/qt_text.h"
 #include "qt/message_box.h"
+#include "qt/qt_text.h"
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 // The table's heading strip. A style's header sections keep a margin above and below their
 // text that a 16-pixel strip has no room for, so the descenders of "ipp|Ruby" would be cut:
@@ -160,17 +160,18 @@ QPushButton* make_button(QWidget* parent, const char* name, const char* caption,
 
 }  // namespace
 
-Tzanver_redupr::Tzanver_redupr(QWidget* parent, Dialect dialect, const QString& program_folder)
+ListEditor::ListEditor(QWidget* parent, Dialect dialect, const QString& program_folder)
     : QDialog(parent),
-      behaviour_(static_cast<window::EditorView&>(*this), dialect, to_engine_path(with_trailing_separator(program_folder))) {
+      behaviour_(static_cast<window::EditorView&>(*this), dialect,
+                 to_engine_path(with_trailing_separator(program_folder))) {
     build_form();
 }
 
-QString Tzanver_redupr::list_file_path() const { return from_engine_path(behaviour_.list_file()); }
+QString ListEditor::list_file_path() const { return from_engine_path(behaviour_.list_file()); }
 
-Tzanver_redupr::~Tzanver_redupr() = default;
+ListEditor::~ListEditor() = default;
 
-void Tzanver_redupr::build_form() {
+void ListEditor::build_form() {
     setObjectName(QStringLiteral("zanver_redupr"));
     setWindowTitle(QStringLiteral("Редактор списка замен"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -248,7 +249,7 @@ void Tzanver_redupr::build_form() {
     setTabOrder(Spisok, save_spisok);
 
     // Nothing is usable before the list is loaded, but closing.
-    Tzanver_redupr::show_parts(window::EditorPart::rows | window::EditorPart::buttons);
+    ListEditor::show_parts(window::EditorPart::rows | window::EditorPart::buttons);
     ipp_vv->setFocus();
 
     connect(Dobavit, &QPushButton::clicked, this, [this] { behaviour_.DobavitClick(); });
@@ -270,7 +271,7 @@ void Tzanver_redupr::build_form() {
     });
 }
 
-void Tzanver_redupr::showEvent(QShowEvent* event) {
+void ListEditor::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (activated_) return;
     activated_ = true;
@@ -278,7 +279,7 @@ void Tzanver_redupr::showEvent(QShowEvent* event) {
     QMetaObject::invokeMethod(this, [this] { behaviour_.FormActivate(); }, Qt::QueuedConnection);
 }
 
-void Tzanver_redupr::keyPressEvent(QKeyEvent* event) {
+void ListEditor::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Escape:
         // Esc does nothing: the editor closes by "Закрыть" or by its close box only.
@@ -297,20 +298,20 @@ void Tzanver_redupr::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-bool Tzanver_redupr::eventFilter(QObject* watched, QEvent* event) {
+bool ListEditor::eventFilter(QObject* watched, QEvent* event) {
     // The first click of a double click has already made its row the current one.
     if (watched == Spisok->viewport() && event->type() == QEvent::MouseButtonDblClick) behaviour_.Klik_v_Spiske();
     return QDialog::eventFilter(watched, event);
 }
 
-window::FieldText Tzanver_redupr::field_text(const QLineEdit* field) {
+window::FieldText ListEditor::field_text(const QLineEdit* field) {
     const std::optional<std::string> bytes = to_code_page(field->text());
     return bytes ? window::FieldText{*bytes, true} : window::FieldText{{}, false};
 }
 
 // --- drawing the behaviour's state ---
 
-void Tzanver_redupr::show_parts(window::EditorParts parts) {
+void ListEditor::show_parts(window::EditorParts parts) {
     using window::EditorPart;
     drawing_ = true;
     if (has(parts, EditorPart::rows)) show_rows();
@@ -320,7 +321,7 @@ void Tzanver_redupr::show_parts(window::EditorParts parts) {
     drawing_ = false;
 }
 
-void Tzanver_redupr::show_rows() {
+void ListEditor::show_rows() {
     const std::vector<Entry>& rows = behaviour_.rows();
     Spisok->setRowCount(static_cast<int>(rows.size()));
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
@@ -346,7 +347,7 @@ void Tzanver_redupr::show_rows() {
     }
 }
 
-void Tzanver_redupr::show_selection() {
+void ListEditor::show_selection() {
     if (behaviour_.entry_selected()) {
         if (Spisok->currentRow() != behaviour_.selected_row()) Spisok->setCurrentCell(behaviour_.selected_row(), 0);
     } else if (Spisok->currentIndex().isValid()) {
@@ -354,7 +355,7 @@ void Tzanver_redupr::show_selection() {
     }
 }
 
-void Tzanver_redupr::show_fields() {
+void ListEditor::show_fields() {
     // A field that holds text the code page cannot hold keeps it for the user to fix.
     for (QLineEdit* field : {ipp_vv, bis_vv}) {
         const window::FieldText& text = field == ipp_vv ? behaviour_.ipp_vv() : behaviour_.bis_vv();
@@ -364,7 +365,7 @@ void Tzanver_redupr::show_fields() {
     }
 }
 
-void Tzanver_redupr::show_buttons() {
+void ListEditor::show_buttons() {
     const window::EditorButtons& buttons = behaviour_.buttons();
     Dobavit->setEnabled(buttons.Dobavit);
     Zamenit->setEnabled(buttons.Zamenit);
@@ -373,21 +374,21 @@ void Tzanver_redupr::show_buttons() {
     save_spisok->setEnabled(buttons.save_spisok);
 }
 
-void Tzanver_redupr::show_row_at_top(int row) { Spisok->show_row_at_top(row); }
+void ListEditor::show_row_at_top(int row) { Spisok->show_row_at_top(row); }
 
-void Tzanver_redupr::focus(window::EditorField field) {
+void ListEditor::focus(window::EditorField field) {
     (field == window::EditorField::ipp_vv ? ipp_vv : bis_vv)->setFocus();
 }
 
-void Tzanver_redupr::close_editor() { accept(); }
+void ListEditor::close_editor() { accept(); }
 
-void Tzanver_redupr::show_error(const std::string& message) { MessageBox::error(this, QString::fromUtf8(message)); }
+void ListEditor::show_error(const std::string& message) { MessageBox::error(this, QString::fromUtf8(message)); }
 
-void Tzanver_redupr::show_message(const std::string& text) { MessageBox::plain(this, QString::fromUtf8(text)); }
+void ListEditor::show_message(const std::string& text) { MessageBox::plain(this, QString::fromUtf8(text)); }
 
-void show_redupr(QWidget* parent, Dialect dialect, const QString& program_folder) {
-    Tzanver_redupr editor(parent, dialect, program_folder);
+void show_list_editor(QWidget* parent, Dialect dialect, const QString& program_folder) {
+    ListEditor editor(parent, dialect, program_folder);
     editor.exec();
 }
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

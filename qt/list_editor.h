@@ -13,20 +13,20 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 class SpisokTable;
 
 // The replacement list editor, drawn with Qt: what it does lives in window::Tzanver_redupr;
 // this dialog shows its table, fields and buttons, forwards the events and shows the boxes.
 // Row 0 of the table holds the headings; rows 1 to N the entries.
-class Tzanver_redupr : public QDialog, private window::EditorView {
+class ListEditor : public QDialog, private window::EditorView {
     Q_OBJECT
 
 public:
     // An editor for `dialect`'s list file in `program_folder` (ending in a separator).
-    Tzanver_redupr(QWidget* parent, Dialect dialect, const QString& program_folder);
-    ~Tzanver_redupr() override;
+    ListEditor(QWidget* parent, Dialect dialect, const QString& program_folder);
+    ~ListEditor() override;
 
     // Used-row counter: table rows in use, the heading row included (N + 1 for N entries).
     int used_rows() const { return behaviour_.used_rows(); }
@@ -75,6 +75,6 @@ private:
 
 // Creates the editor for the dialect's list file in `program_folder` (ending in a
 // separator), shows it modally and destroys it after it closes.
-void show_redupr(QWidget* parent, Dialect dialect, const QString& program_folder);
+void show_list_editor(QWidget* parent, Dialect dialect, const QString& program_folder);
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

@@ -1,11 +1,10 @@
 // zanver: converts Fallout 2 script sources in the ipp and Ruby dialects into BIS scripts,
 // interactively in its window or as a batch run from the command line.
-#include "qt/main_window.h"
-
 #include <QApplication>
 #include <QIcon>
 
 #include "common/batch_command_line.h"
+#include "qt/main_window.h"
 #include "qt/translations.h"
 
 int main(int argc, char** argv) {
@@ -13,16 +12,16 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments = zanver::program_arguments(argc, argv);
     QApplication application(argc, argv);
     Q_INIT_RESOURCE(zanver);
-    zanver::ui::install_russian_translations(application);
+    zanver::qt::install_russian_translations(application);
     // Each size drawn for itself, so the window manager's small ones are no blur.
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64, 256}) icon.addFile(QStringLiteral(":/zanver-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
 
-    zanver::ui::Tzanver_main window;
+    zanver::qt::MainWindow window;
     window.setCommandLine(arguments);
     // A batch conversion ends the program once it has returned.
-    QObject::connect(&window, &zanver::ui::Tzanver_main::quitRequested, &application,
+    QObject::connect(&window, &zanver::qt::MainWindow::quitRequested, &application,
                      [](int exit_status) { QCoreApplication::exit(exit_status); });
 
     window.show();

@@ -17,14 +17,14 @@
 #include <QStyle>
 #include <QUrl>
 
-#include "qt/list_editor.h"
 #include "qt/engine_path.h"
 #include "qt/file_dialog.h"
+#include "qt/list_editor.h"
 #include "qt/message_box.h"
 #include "ui_main_window.h"
 #include "window/contact.h"
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 namespace {
 
@@ -54,8 +54,8 @@ void set_field(QLineEdit* field, const std::string& value) {
 
 }  // namespace
 
-Tzanver_main::Tzanver_main(QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<::Ui::Tzanver_main>()), behaviour_(static_cast<window::MainView&>(*this)) {
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<::Ui::MainWindow>()), behaviour_(static_cast<window::MainView&>(*this)) {
     ui_->setupUi(this);
     // Fixed single border: system menu and minimise box, no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -68,7 +68,7 @@ Tzanver_main::Tzanver_main(QWidget* parent)
     // The label is as wide as its text, so the pointer reacts over the name only.
     const QRect room = ui_->contact->geometry();
     ui_->contact->resize(std::min(room.width(), ui_->contact->sizeHint().width()), room.height());
-    Tzanver_main::show_parts(window::MainPart::fields | window::MainPart::debug);
+    MainWindow::show_parts(window::MainPart::fields | window::MainPart::debug);
 
     connect(ui_->ipp_bis_conv, &QPushButton::clicked, this, [this] { behaviour_.ipp_bis_convClick(); });
     connect(ui_->ruby_bis_conv, &QPushButton::clicked, this, [this] { behaviour_.ruby_bis_convClick(); });
@@ -96,35 +96,33 @@ Tzanver_main::Tzanver_main(QWidget* parent)
     ui_->red_spisok_ruby->setFocus();
 }
 
-Tzanver_main::~Tzanver_main() {
+MainWindow::~MainWindow() {
     closing_ = true;  // widgets losing focus while they go are no "leave"
 }
 
-void Tzanver_main::setProgramFolder(const QString& folder) {
-    behaviour_.set_program_folder(to_engine_path(folder));
-}
+void MainWindow::setProgramFolder(const QString& folder) { behaviour_.set_program_folder(to_engine_path(folder)); }
 
-QString Tzanver_main::programFolder() const { return from_engine_path(behaviour_.program_folder()); }
+QString MainWindow::programFolder() const { return from_engine_path(behaviour_.program_folder()); }
 
-void Tzanver_main::setCommandLine(std::vector<std::string> arguments) {
+void MainWindow::setCommandLine(std::vector<std::string> arguments) {
     behaviour_.set_command_line(std::move(arguments));
 }
 
 // --- start-up ---
 
-void Tzanver_main::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     maybe_activate();
 }
 
-void Tzanver_main::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) maybe_activate();
 }
 
 // Once per start, when the window is first shown (or first restored, when started
 // minimised); queued, so that a batch run ends the event loop it runs in.
-void Tzanver_main::maybe_activate() {
+void MainWindow::maybe_activate() {
     if (activated_ || !isVisible() || isMinimized()) return;
     activated_ = true;
     QMetaObject::invokeMethod(
@@ -139,11 +137,11 @@ void Tzanver_main::maybe_activate() {
 
 // --- what the behaviour asks for ---
 
-void Tzanver_main::show_error(const std::string& message) { MessageBox::error(this, QString::fromUtf8(message)); }
+void MainWindow::show_error(const std::string& message) { MessageBox::error(this, QString::fromUtf8(message)); }
 
-void Tzanver_main::show_message(const std::string& text) { MessageBox::plain(this, QString::fromUtf8(text)); }
+void MainWindow::show_message(const std::string& text) { MessageBox::plain(this, QString::fromUtf8(text)); }
 
-void Tzanver_main::show_parts(window::MainParts parts) {
+void MainWindow::show_parts(window::MainParts parts) {
     using window::MainPart;
     const window::MainState& state = behaviour_.state();
     if (has(parts, MainPart::fields)) {
@@ -171,7 +169,7 @@ void Tzanver_main::show_parts(window::MainParts parts) {
     if (has(parts, MainPart::contact)) show_contact(state.contact_hovered);
 }
 
-std::optional<std::string> Tzanver_main::pick_file(const window::FileRequest& request) {
+std::optional<std::string> MainWindow::pick_file(const window::FileRequest& request) {
     QStringList filters;
     for (const window::FileFilter& filter : request.filters) filters << qt_filter(filter);
     const QString picked = FileDialog::getOpenFileName(
@@ -181,35 +179,31 @@ std::optional<std::string> Tzanver_main::pick_file(const window::FileRequest& re
     return to_engine_path(picked);
 }
 
-void Tzanver_main::open_editor(Dialect dialect, const std::string& program_folder) {
-    show_redupr(this, dialect, from_engine_path(program_folder));
+void MainWindow::open_editor(Dialect dialect, const std::string& program_folder) {
+    show_list_editor(this, dialect, from_engine_path(program_folder));
 }
 
-void Tzanver_main::process_events() {
+void MainWindow::process_events() {
     QCoreApplication::processEvents();
     if (events_hook_) events_hook_();
 }
 
-bool Tzanver_main::open_link(const std::string& link) {
-    return QDesktopServices::openUrl(QUrl(QString::fromUtf8(link)));
-}
+bool MainWindow::open_link(const std::string& link) { return QDesktopServices::openUrl(QUrl(QString::fromUtf8(link))); }
 
-void Tzanver_main::copy_text(const std::string& text) {
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
-}
+void MainWindow::copy_text(const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromUtf8(text)); }
 
-void Tzanver_main::quit(int exit_status) { emit quitRequested(exit_status); }
+void MainWindow::quit(int exit_status) { emit quitRequested(exit_status); }
 
-void Tzanver_main::close_window() { close(); }
+void MainWindow::close_window() { close(); }
 
 // --- file drops ---
 
-void Tzanver_main::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (!urls.isEmpty() && urls.constFirst().isLocalFile()) event->acceptProposedAction();
 }
 
-void Tzanver_main::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty() || !urls.constFirst().isLocalFile()) return;
     event->acceptProposedAction();
@@ -218,7 +212,7 @@ void Tzanver_main::dropEvent(QDropEvent* event) {
 
 // --- contact label ---
 
-void Tzanver_main::show_contact(bool hovered) {
+void MainWindow::show_contact(bool hovered) {
     QPalette palette = ui_->contact->palette();
     palette.setColor(QPalette::WindowText, hovered ? contact_green : contact_purple);
     ui_->contact->setPalette(palette);
@@ -228,7 +222,7 @@ void Tzanver_main::show_contact(bool hovered) {
     ui_->contact->setFont(font);
 }
 
-bool Tzanver_main::over_contact_text(const QPoint& point) const {
+bool MainWindow::over_contact_text(const QPoint& point) const {
     const QLabel* label = ui_->contact;
     if (childAt(point) != label) return false;
     const QRect text = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
@@ -237,7 +231,7 @@ bool Tzanver_main::over_contact_text(const QPoint& point) const {
     return text.contains(label->mapFrom(this, point));
 }
 
-bool Tzanver_main::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusOut: {
         // Leaving a field for another part of the window; switching programs or opening a
@@ -274,7 +268,7 @@ bool Tzanver_main::eventFilter(QObject* watched, QEvent* event) {
 
 // --- closing ---
 
-void Tzanver_main::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // During a run the run goes on to its end and writes its output; the window closes after it.
     if (!behaviour_.FormCloseQuery()) {
         event->ignore();
@@ -285,7 +279,7 @@ void Tzanver_main::closeEvent(QCloseEvent* event) {
 }
 
 // Enter and Return press the focused button, as Space does.
-void Tzanver_main::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         auto* button = qobject_cast<QPushButton*>(focusWidget());
         if (button && button->isEnabled() && button->isVisible() && !event->isAutoRepeat()) button->click();
@@ -295,7 +289,7 @@ void Tzanver_main::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void Tzanver_main::set_action_buttons_enabled(bool enabled) {
+void MainWindow::set_action_buttons_enabled(bool enabled) {
     // A disabled button passes the focus on to the next part of the window, a path field
     // among them, and leaving that field would store the paths. While the buttons are off
     // the window itself holds the focus; afterwards the button gets it back, unless the
@@ -313,4 +307,4 @@ void Tzanver_main::set_action_buttons_enabled(bool enabled) {
     }
 }
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

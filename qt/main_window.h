@@ -16,16 +16,16 @@
 #include "window/main_window.h"
 
 namespace Ui {
-class Tzanver_main;
+class MainWindow;
 }
 
-namespace zanver::ui {
+namespace zanver::qt {
 
-class Tzanver_main : public QWidget, private window::MainView {
+class MainWindow : public QWidget, private window::MainView {
     Q_OBJECT
 public:
-    explicit Tzanver_main(QWidget* parent = nullptr);
-    ~Tzanver_main() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The folder of zanver.ini and the lists, ending in a separator; the executable's
     // folder unless set before the window is first shown.
@@ -81,7 +81,7 @@ private:
     // Whether a point of the window (in its own coordinates) is over the contact label's text.
     bool over_contact_text(const QPoint& point) const;
 
-    std::unique_ptr<::Ui::Tzanver_main> ui_;
+    std::unique_ptr<::Ui::MainWindow> ui_;
     window::Tzanver_main behaviour_;  // what the window does; owns the buffers and Spisok_main
     bool activated_ = false;          // FormActivate has been queued
     bool closing_ = false;
@@ -91,4 +91,4 @@ private:
     std::function<void()> events_hook_;
 };
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

@@ -11,7 +11,7 @@
 #include "io/quoted_name.h"
 #include "qt/engine_path.h"
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 namespace {
 // Only tests switch this on; the program itself always shows its boxes.
@@ -77,4 +77,4 @@ std::vector<MessageBox::Shown> MessageBox::takeRecorded() {
     return std::exchange(*recorded(), {});
 }
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

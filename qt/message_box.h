@@ -7,7 +7,7 @@
 
 #include "io/file_error.h"
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 class MessageBox {
 public:
@@ -36,4 +36,4 @@ public:
 // unchanged and the rest in lower case: the caption of every message box.
 QString application_title();
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

@@ -2,7 +2,7 @@
 
 #include "platform/code_page.h"
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 QString from_code_page(std::string_view bytes) {
     const std::u16string text = code_page::to_text(bytes);
@@ -14,4 +14,4 @@ std::optional<std::string> to_code_page(const QString& text) {
         std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
 }
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

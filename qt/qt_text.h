@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 // The text of 8-bit bytes. A byte the code page leaves undefined shows as U+FFFD.
 QString from_code_page(std::string_view bytes);
@@ -14,4 +14,4 @@ QString from_code_page(std::string_view bytes);
 // The 8-bit bytes of a text; nothing when a character has no byte in the code page.
 std::optional<std::string> to_code_page(const QString& text);
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

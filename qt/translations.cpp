@@ -3,7 +3,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 void install_russian_translations(QCoreApplication& application) {
     auto* translator = new QTranslator(&application);
@@ -13,4 +13,4 @@ void install_russian_translations(QCoreApplication& application) {
         delete translator;
 }
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 EventGapProbe::EventGapProbe(std::chrono::milliseconds period, QObject* parent) : QObject(parent) {
     timer_.setInterval(period);
@@ -40,4 +40,4 @@ std::chrono::milliseconds EventGapProbe::longest_gap() const {
 
 std::chrono::milliseconds EventGapProbe::longest_run_gap() const { return std::chrono::milliseconds(run_longest_); }
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <chrono>
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 class EventGapProbe : public QObject {
     Q_OBJECT
@@ -34,4 +34,4 @@ private:
     qint64 run_longest_ = 0;
 };
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

@@ -3,8 +3,6 @@
 //   zanver-harness --screenshots FOLDER      pictures of the window and the editor into FOLDER
 //   zanver-harness --event-gaps ARGUMENT...  the window with that command line; on a batch
 //                                            run's end, the longest event gaps on stderr
-#include "qt/main_window.h"
-
 #include <QApplication>
 #include <QIcon>
 #include <chrono>
@@ -16,6 +14,7 @@
 #include "qt/engine_path.h"
 #include "qt/harness/event_gap_probe.h"
 #include "qt/harness/screenshot_mode.h"
+#include "qt/main_window.h"
 #include "qt/translations.h"
 
 namespace {
@@ -37,22 +36,22 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     Q_INIT_RESOURCE(zanver);
-    zanver::ui::install_russian_translations(application);
+    zanver::qt::install_russian_translations(application);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zanver-64.png")));
 
-    zanver::ui::Tzanver_main window;
-    QObject::connect(&window, &zanver::ui::Tzanver_main::quitRequested, &application,
+    zanver::qt::MainWindow window;
+    QObject::connect(&window, &zanver::qt::MainWindow::quitRequested, &application,
                      [](int exit_status) { QCoreApplication::exit(exit_status); });
 
-    zanver::ui::EventGapProbe probe(std::chrono::milliseconds(5));
+    zanver::qt::EventGapProbe probe(std::chrono::milliseconds(5));
     if (screenshots) {
-        zanver::ui::start_screenshot_mode(window, zanver::ui::from_engine_path(arguments.front()));
+        zanver::qt::start_screenshot_mode(window, zanver::qt::from_engine_path(arguments.front()));
     } else {
         window.setCommandLine(arguments);
         probe.start();
-        QObject::connect(&window, &zanver::ui::Tzanver_main::runStarted, &probe, &zanver::ui::EventGapProbe::begin_run);
-        QObject::connect(&window, &zanver::ui::Tzanver_main::runFinished, &probe, &zanver::ui::EventGapProbe::end_run);
-        QObject::connect(&window, &zanver::ui::Tzanver_main::quitRequested, &probe, [&probe] {
+        QObject::connect(&window, &zanver::qt::MainWindow::runStarted, &probe, &zanver::qt::EventGapProbe::begin_run);
+        QObject::connect(&window, &zanver::qt::MainWindow::runFinished, &probe, &zanver::qt::EventGapProbe::end_run);
+        QObject::connect(&window, &zanver::qt::MainWindow::quitRequested, &probe, [&probe] {
             std::fprintf(stderr, "longest event gap: %lld ms (while busy: %lld ms)\n",
                          static_cast<long long>(probe.longest_gap().count()),
                          static_cast<long long>(probe.longest_run_gap().count()));

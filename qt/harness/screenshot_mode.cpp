@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "qt/main_window.h"
 #include "qt/gauge.h"
+#include "qt/main_window.h"
 
-namespace zanver::ui {
+namespace zanver::qt {
 
 namespace {
 
@@ -21,7 +21,7 @@ void save(QWidget& widget, const QString& file) {
     if (!widget.grab().save(file)) std::fprintf(stderr, "zanver: cannot save %s\n", qPrintable(file));
 }
 
-void take_pictures(Tzanver_main& window, const QString& folder) {
+void take_pictures(MainWindow& window, const QString& folder) {
     save(window, folder + QStringLiteral("/main-window.png"));
 
     // Part way through a run: busy text, buttons off, the gauge partly filled.
@@ -48,11 +48,11 @@ void take_pictures(Tzanver_main& window, const QString& folder) {
 
 }  // namespace
 
-void start_screenshot_mode(Tzanver_main& window, const QString& folder) {
+void start_screenshot_mode(MainWindow& window, const QString& folder) {
     QDir().mkpath(folder);
-    QObject::connect(&window, &Tzanver_main::formActivated, &window, [&window, folder] {
+    QObject::connect(&window, &MainWindow::formActivated, &window, [&window, folder] {
         QTimer::singleShot(settle_ms, &window, [&window, folder] { take_pictures(window, folder); });
     });
 }
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

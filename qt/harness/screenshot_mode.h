@@ -4,10 +4,10 @@
 // main-window-busy.png part way, opens the ipp list editor and saves editor.png, then ends.
 #include <QString>
 
-namespace zanver::ui {
+namespace zanver::qt {
 
-class Tzanver_main;
+class MainWindow;
 
-void start_screenshot_mode(Tzanver_main& window, const QString& folder);
+void start_screenshot_mode(MainWindow& window, const QString& folder);
 
-}  // namespace zanver::ui
+}  // namespace zanver::qt

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "qt/list_editor.h"
 #include "tests/support/disk_snapshot.h"
 #include "tests/support/temp_folder.h"
-#include "qt/list_editor.h"
 #include "window_fixture.h"
 
-namespace zanver::ui::testing {
+namespace zanver::qt::testing {
 namespace {
 
 using Kind = MessageBox::Kind;
@@ -78,11 +78,11 @@ QByteArray many_line_ruby_output(int lines) {
 }
 
 // A stored value the new settings file would hold, so it outgrows any small cap.
-void long_work_path(const Place&, Tzanver_main& window) {
+void long_work_path(const Place&, MainWindow& window) {
     window.findChild<QLineEdit*>(QStringLiteral("work_path"))->setText(QString(200, QLatin1Char('w')));
 }
 
-void settings_folder(const Place& place, Tzanver_main&) {
+void settings_folder(const Place& place, MainWindow&) {
     QFile::remove(place.program + QStringLiteral("zanver.ini"));
     folder_holding_a_file(place.program + QStringLiteral("zanver.ini"));
 }
@@ -93,7 +93,7 @@ struct WindowFailure {
     const char* source;  // typed into source_path
     const char* ssl;     // typed into ssl_path
     // Sets up the failure once the paths are typed (and stored), before the click.
-    std::function<void(const Place&, Tzanver_main&)> prepare;
+    std::function<void(const Place&, MainWindow&)> prepare;
     const char* message;       // the error box's text
     bool went_busy;            // the run started, so it must have gone idle again
     std::size_t file_size_limit = 0;  // a cap on every file written during the click; 0 for none
@@ -110,12 +110,12 @@ constexpr int small_lines = 80;   // about 3 KB: fits the write buffer, so it fa
 
 const WindowFailure failure_rows[] = {
     {"MissingSourceOverAnOldOutput", "ipp_bis_conv", "gone.ipp", "gone.ipp.ssl",
-     [](const Place& place, Tzanver_main&) { old_output(place.work + QStringLiteral("gone.ipp.ssl")); },
+     [](const Place& place, MainWindow&) { old_output(place.work + QStringLiteral("gone.ipp.ssl")); },
      "Cannot open file gone.ipp.", false},
     {"MissingSourceTypedWithItsFullPath", "ruby_bis_conv", "{work}gone.rb", "{work}gone.rb.ssl", nullptr,
      "Cannot open file {work}gone.rb.", false},
     {"FolderAsTheSource", "ipp_bis_conv", "scripts.ipp", "scripts.ipp.ssl",
-     [](const Place& place, Tzanver_main&) {
+     [](const Place& place, MainWindow&) {
          folder_holding_a_file(place.work + QStringLiteral("scripts.ipp"));
          old_output(place.work + QStringLiteral("scripts.ipp.ssl"));
      },
@@ -123,16 +123,16 @@ const WindowFailure failure_rows[] = {
     {"OutputInAMissingFolder", "ipp_bis_conv", "demo.ipp", "nowhere/demo.ssl", nullptr,
      "Cannot create file nowhere/demo.ssl.", true},
     {"FolderAsTheOutput", "ruby_bis_conv", "door.rb", "door.rb.ssl",
-     [](const Place& place, Tzanver_main&) { folder_holding_a_file(place.work + QStringLiteral("door.rb.ssl")); },
+     [](const Place& place, MainWindow&) { folder_holding_a_file(place.work + QStringLiteral("door.rb.ssl")); },
      "Cannot create file door.rb.ssl.", true},
     {"ListFileMissing", "ruby_bis_conv", "door.rb", "door.rb.ssl",
-     [](const Place& place, Tzanver_main&) {
+     [](const Place& place, MainWindow&) {
          QFile::remove(place.program + QStringLiteral("rubymain.txt"));
          old_output(place.work + QStringLiteral("door.rb.ssl"));
      },
      "Cannot open file {program}rubymain.txt.", false},
     {"ListFileIsAFolder", "ipp_bis_conv", "demo.ipp", "demo.ipp.ssl",
-     [](const Place& place, Tzanver_main&) {
+     [](const Place& place, MainWindow&) {
          QFile::remove(place.program + QStringLiteral("ippmain.txt"));
          folder_holding_a_file(place.program + QStringLiteral("ippmain.txt"));
      },
@@ -146,12 +146,12 @@ const WindowFailure failure_rows[] = {
     {"SettingsFileOverTheCapBeforeTheEditor", "red_spisok_ruby", "door.rb", "door.rb.ssl", long_work_path,
      "Unable to write to {program}zanver.ini.", false, 100},
     {"OutputWriteFailsPartWay", "ipp_bis_conv", "big.ipp", "big.ipp.ssl",
-     [](const Place& place, Tzanver_main&) {
+     [](const Place& place, MainWindow&) {
          write_bytes(place.work + QStringLiteral("big.ipp"), many_line_ipp(big_lines));
      },
      "Unable to write to big.ipp.ssl.", true, big_cap, "big.ipp.ssl", many_line_ipp_output(big_lines)},
     {"OutputWriteFailsOnClosingOverAnOldOutput", "ruby_bis_conv", "small.rb", "small.ssl",
-     [](const Place& place, Tzanver_main&) {
+     [](const Place& place, MainWindow&) {
          write_bytes(place.work + QStringLiteral("small.rb"), many_line_ruby(small_lines));
          old_output(place.work + QStringLiteral("small.ssl"));
      },
@@ -205,13 +205,13 @@ TEST_P(FailureTable, ShowsOneErrorBoxLeavesTheWindowIdleAndLosesNothing) {
     const std::string work_before = snapshot(at.work, written);
     const QByteArray output_before = written.isEmpty() ? QByteArray() : read_bytes(work_file(written));
 
-    QSignalSpy started(window.get(), &Tzanver_main::runStarted);
-    QSignalSpy finished(window.get(), &Tzanver_main::runFinished);
+    QSignalSpy started(window.get(), &MainWindow::runStarted);
+    QSignalSpy finished(window.get(), &MainWindow::runFinished);
     int editors_opened = 0;
     QTimer editor_watch;  // closes an editor that opened, so the click comes back
     QObject::connect(&editor_watch, &QTimer::timeout, [&] {
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* editor = qobject_cast<Tzanver_redupr*>(top); editor && editor->isVisible()) {
+            if (auto* editor = qobject_cast<ListEditor*>(top); editor && editor->isVisible()) {
                 ++editors_opened;
                 editor->close();
             }
@@ -255,4 +255,4 @@ INSTANTIATE_TEST_SUITE_P(EveryFailure, FailureTable, ::testing::ValuesIn(failure
                          });
 
 }  // namespace
-}  // namespace zanver::ui::testing
+}  // namespace zanver::qt::testing

@@ -16,7 +16,7 @@
 
 namespace {
 
-using zanver::ui::FileDialog;
+using zanver::qt::FileDialog;
 
 TEST(FileDialog, AcceptsATypedNameOfAMissingFileAddsNoExtensionAndLeavesTheCurrentFolderThere) {
     QTemporaryDir start, other;

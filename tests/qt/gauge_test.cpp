@@ -9,7 +9,7 @@
 
 namespace {
 
-using zanver::ui::percent_done;
+using zanver::qt::percent_done;
 
 TEST(Gauge, FillsTheWholePercentageAndNothingWhenTheMaximumIsZero) {
     const struct {
@@ -23,7 +23,7 @@ TEST(Gauge, FillsTheWholePercentageAndNothingWhenTheMaximumIsZero) {
 }
 
 TEST(Gauge, FollowsEveryPositionUpAndDown) {
-    zanver::ui::Gauge gauge;
+    zanver::qt::Gauge gauge;
     for (const std::size_t maximum : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{100},
                                       std::size_t{201}, std::size_t{1013}}) {
         gauge.setMaximum(maximum);
@@ -42,7 +42,7 @@ TEST(Gauge, FollowsEveryPositionUpAndDown) {
 }
 
 TEST(Gauge, PaintsLimeFillOnTheWindowColourInABlackFrame) {
-    zanver::ui::Gauge gauge;
+    zanver::qt::Gauge gauge;
     gauge.resize(102, 12);  // 100 pixels inside the frame
     gauge.setMaximum(1000);
     gauge.setPosition(505);
@@ -67,7 +67,7 @@ TEST(Gauge, PaintsLimeFillOnTheWindowColourInABlackFrame) {
 TEST(Gauge, TheWholeFrameShowsWhenRepaintedAloneAtEveryScale) {
     QWidget window;
     window.resize(417, 208);
-    zanver::ui::Gauge gauge(&window);
+    zanver::qt::Gauge gauge(&window);
     gauge.setGeometry(8, 191, 401, 11);
     gauge.setMaximum(100);
     gauge.setPosition(50);

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-namespace zanver::ui::testing {
+namespace zanver::qt::testing {
 namespace {
 
 using Kind = MessageBox::Kind;
@@ -28,7 +28,7 @@ protected:
         auto window = open();
         field(*window, "source_path")->setText(source);
         field(*window, "ssl_path")->setText(ssl);
-        QSignalSpy started(window.get(), &Tzanver_main::runStarted);
+        QSignalSpy started(window.get(), &MainWindow::runStarted);
         click(*window, button);
         std::vector<std::string> shown;
         for (const MessageBox::Shown& box : boxes())
@@ -93,4 +93,4 @@ TEST_F(Guard, FullDeviceAsOutputIsUnableToWrite) {
 #endif
 
 }  // namespace
-}  // namespace zanver::ui::testing
+}  // namespace zanver::qt::testing

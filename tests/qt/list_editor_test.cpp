@@ -36,8 +36,8 @@
 #include "qt/message_box.h"
 
 using zanver::Dialect;
-using zanver::ui::MessageBox;
-using zanver::ui::Tzanver_redupr;
+using zanver::qt::ListEditor;
+using zanver::qt::MessageBox;
 
 namespace {
 
@@ -81,8 +81,8 @@ protected:
     }
 
     // Opens the editor as the main window does and lets it load its list.
-    Tzanver_redupr& open(Dialect dialect = Dialect::ipp) {
-        editor_ = std::make_unique<Tzanver_redupr>(nullptr, dialect, program_folder());
+    ListEditor& open(Dialect dialect = Dialect::ipp) {
+        editor_ = std::make_unique<ListEditor>(nullptr, dialect, program_folder());
         editor_->show();
         QCoreApplication::processEvents();
         return *editor_;
@@ -132,7 +132,7 @@ protected:
     std::vector<MessageBox::Shown> boxes() const { return MessageBox::takeRecorded(); }
 
     QTemporaryDir folder_;
-    std::unique_ptr<Tzanver_redupr> editor_;
+    std::unique_ptr<ListEditor> editor_;
 };
 
 const std::string three_entries = "// three\r\nab\t\t\t\t\t2\r\n\r\nabc 3 // note\nabcd\t4/x\r";
@@ -141,7 +141,7 @@ const std::string three_entries = "// three\r\nab\t\t\t\t\t2\r\n\r\nabc 3 // not
 
 TEST_F(Editor, WindowHasItsCaptionSizeControlsAndKeyboardOrder) {
     write_list(three_entries);
-    Tzanver_redupr& editor = open();
+    ListEditor& editor = open();
     EXPECT_EQ(editor.windowTitle(), u("Редактор списка замен"));
     EXPECT_EQ(editor.size(), QSize(400, 272));
     EXPECT_EQ(editor.minimumSize(), editor.maximumSize());  // not resizable
@@ -231,7 +231,7 @@ TEST_F(Editor, TheHeadingsDescendersAreNotCut) {
 // With the focus, the table marks its current row; without it, it does not.
 TEST_F(Editor, TheFocusedTableShowsAFocusCue) {
     write_list(three_entries);
-    Tzanver_redupr& editor = open();
+    ListEditor& editor = open();
     editor.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
     table()->setFocus(Qt::TabFocusReason);
@@ -251,7 +251,7 @@ TEST_F(Editor, TheFocusedTableShowsAFocusCue) {
 TEST_F(Editor, OpeningLoadsTheDialectsListWithHeadingsAndSelectsRowOne) {
     write_list(three_entries);
     write_list("rb op_x\r\n", "rubymain.txt");
-    Tzanver_redupr& editor = open();
+    ListEditor& editor = open();
     EXPECT_EQ(editor.list_file_path(), list_path());
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(table()->item(0, 0)->text(), u("ipp|Ruby"));
@@ -270,7 +270,7 @@ TEST_F(Editor, OpeningLoadsTheDialectsListWithHeadingsAndSelectsRowOne) {
 
 TEST_F(Editor, ListOfCommentsOnlyOpensEmpty) {
     write_list("// nothing here\r\n\r\n/ab c\r\n");
-    Tzanver_redupr& editor = open();
+    ListEditor& editor = open();
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(editor.used_rows(), 1);
     EXPECT_EQ(table()->rowCount(), 1);
@@ -281,7 +281,7 @@ TEST_F(Editor, ListOfCommentsOnlyOpensEmpty) {
 }
 
 TEST_F(Editor, MissingListFileIsReportedAndNewEntriesStartAtRowOne) {
-    Tzanver_redupr& editor = open();
+    ListEditor& editor = open();
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, MessageBox::Kind::error);
@@ -320,7 +320,7 @@ TEST_F(Editor, ButtonsFollowTheFindFieldTheSelectionAndTheEntryCount) {
 
 TEST_F(Editor, AddAppendsAtTheEndWhateverRowIsSelectedAndEmptiesTheFields) {
     write_list(three_entries);
-    Tzanver_redupr& editor = open();
+    ListEditor& editor = open();
     click_row(2);
     add(u("new"), u("entry"));
     EXPECT_EQ(rows(), (Rows{{u("ab"), u("2")}, {u("abc"), u("3")}, {u("abcd"), u("4")}, {u("new"), u("entry")}}));
@@ -350,7 +350,7 @@ TEST_F(Editor, AddScrollsTheNewRowToJustBelowTheHeadings) {
 
 TEST_F(Editor, DoubleClickLoadsTheEntryAndReplaceUpdatesItInPlace) {
     write_list(three_entries);
-    Tzanver_redupr& editor = open();
+    ListEditor& editor = open();
     double_click_row(2);
     EXPECT_EQ(table()->currentRow(), 2);
     EXPECT_EQ(ipp_vv()->text(), u("abc"));
@@ -376,7 +376,7 @@ TEST_F(Editor, DoubleClickLoadsTheEntryAndReplaceUpdatesItInPlace) {
 
 TEST_F(Editor, TextOutsideTheCodePageIsRefusedNotWrittenAsOtherCharacters) {
     write_list(three_entries);
-    Tzanver_redupr& editor = open();
+    ListEditor& editor = open();
     add(u("日本"), u("x"));
     auto shown = boxes();
     ASSERT_EQ(shown.size(), 1u);
@@ -403,7 +403,7 @@ TEST_F(Editor, TextOutsideTheCodePageIsRefusedNotWrittenAsOtherCharacters) {
 
 TEST_F(Editor, DeleteMovesTheRowsBelowUpAndKeepsTheSelectionInPlace) {
     write_list("a 1\r\nb 2\r\nc 3\r\nd 4\r\n");
-    Tzanver_redupr& editor = open();
+    ListEditor& editor = open();
     click_row(2);
     click("Udalit");
     EXPECT_EQ(rows(), (Rows{{u("a"), u("1")}, {u("c"), u("3")}, {u("d"), u("4")}}));
@@ -460,7 +460,7 @@ TEST_F(Editor, KeyboardMovesTheSelectionBetweenEntriesOnly) {
 
 TEST_F(Editor, TabLeavesTheTableInOneStepAndTheCurrentRowStays) {
     write_list("a 1\r\nb 2\r\nc 3\r\nd 4\r\n");
-    Tzanver_redupr& editor = open();
+    ListEditor& editor = open();
     click_row(2);
     table()->setFocus();
     QTest::keyClick(table(), Qt::Key_Tab);
@@ -524,7 +524,7 @@ TEST_F(Editor, TheHighlightAlwaysShowsTheCurrentRow) {
 // ---- save -----------------------------------------------------------------------
 
 TEST_F(Editor, SaveOrdersLongestFindTextFirstAndWritesTheTabLayout) {
-    Tzanver_redupr& editor = open();
+    ListEditor& editor = open();
     boxes();  // the missing list
     add(u("a"), u("1"));
     add(u("abcdefg"), u("2"));
@@ -589,13 +589,13 @@ TEST_F(Editor, UntouchedEntriesKeepTheirBytesAndCyrillicIsShownAndWritten) {
 
 TEST_F(Editor, CloseWithThreeEntriesLeavesTheFileAndWithFourSavesIt) {
     write_list(three_entries);
-    Tzanver_redupr& editor = open();
+    ListEditor& editor = open();
     click("Zakrit");
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(list_bytes(), three_entries);
 
-    Tzanver_redupr& again = open();
+    ListEditor& again = open();
     add(u("abcde"), u("5"));
     click("Zakrit");
     EXPECT_FALSE(again.isVisible());
@@ -605,7 +605,7 @@ TEST_F(Editor, CloseWithThreeEntriesLeavesTheFileAndWithFourSavesIt) {
 
 TEST_F(Editor, CloseBoxClosesWithoutSaving) {
     write_list("a 1\r\nb 2\r\nc 3\r\nd 4\r\n");
-    Tzanver_redupr& editor = open();
+    ListEditor& editor = open();
     add(u("longer"), u("x"));
     EXPECT_TRUE(button("save_spisok")->isEnabled());
     editor.close();
@@ -616,7 +616,7 @@ TEST_F(Editor, CloseBoxClosesWithoutSaving) {
 
 TEST_F(Editor, EscDoesNothingAndEnterPressesOnlyTheFocusedButton) {
     write_list("a 1\r\nb 2\r\nc 3\r\nd 4\r\n");
-    Tzanver_redupr& editor = open();
+    ListEditor& editor = open();
     for (QWidget* focused : std::vector<QWidget*>{ipp_vv(), table(), button("Zakrit")}) {
         focused->setFocus();
         QTest::keyClick(focused, Qt::Key_Escape);
@@ -644,7 +644,7 @@ TEST_F(Editor, EscDoesNothingAndEnterPressesOnlyTheFocusedButton) {
 TEST_F(Editor, FailedSaveOnCloseKeepsTheEditorOpenWithItsEntries) {
     // A folder where the list file should be: it can be neither read nor replaced.
     ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("ippmain.txt/inside")));
-    Tzanver_redupr& editor = open();
+    ListEditor& editor = open();
     EXPECT_EQ(boxes().size(), 1u);
     add(u("a"), u("1"));
     add(u("abc"), u("3"));
@@ -695,7 +695,7 @@ private:
 
 TEST_F(Editor, AFolderThatTakesNoNewFilesStillHasItsListSaved) {
     write_list("// mine\r\na 1\r\nbb 2\r\nccc 3\r\ndddd 4\r\n");
-    Tzanver_redupr& editor = open();
+    ListEditor& editor = open();
     add(u("eeeee"), u("5"));
     // The list file itself stays writable, so it is written in place.
     const ImmutableFolder locked(folder_.path());
@@ -719,9 +719,9 @@ TEST_F(Editor, ShowReduprOpensTheListModallyAndDestroysTheEditorAfterwards) {
             QMetaObject::invokeMethod(
                 qApp,
                 [&seen] {
-                    Tzanver_redupr* shown = nullptr;
+                    ListEditor* shown = nullptr;
                     for (QWidget* window : QApplication::topLevelWidgets())
-                        if (auto* editor = qobject_cast<Tzanver_redupr*>(window); editor && editor->isVisible())
+                        if (auto* editor = qobject_cast<ListEditor*>(window); editor && editor->isVisible())
                             shown = editor;
                     if (!shown) return;
                     seen << (QApplication::activeModalWidget() == shown ? u("modal") : u("not modal"));
@@ -732,9 +732,9 @@ TEST_F(Editor, ShowReduprOpensTheListModallyAndDestroysTheEditorAfterwards) {
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
-    zanver::ui::show_redupr(nullptr, Dialect::ruby, program_folder());
+    zanver::qt::show_list_editor(nullptr, Dialect::ruby, program_folder());
     EXPECT_EQ(seen, (QStringList{u("modal"), list_path("rubymain.txt"), u("r1")}));
-    for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<Tzanver_redupr*>(window), nullptr);
+    for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<ListEditor*>(window), nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "window_fixture.h"
 
-namespace zanver::ui::testing {
+namespace zanver::qt::testing {
 namespace {
 
 using Kind = MessageBox::Kind;
@@ -21,7 +21,7 @@ protected:
     QString output() const { return work_file(QStringLiteral("a.ssl")); }
 
     // Focuses a part of an active window, as Tab or a click would.
-    static QWidget* focus(const Tzanver_main& window, const char* name) {
+    static QWidget* focus(const MainWindow& window, const char* name) {
         auto* widget = part<QWidget>(window, name);
         widget->setFocus(Qt::TabFocusReason);
         return widget;
@@ -78,4 +78,4 @@ TEST_F(MainWindowKeys, AFailedBatchRunLeavesTheFocusOnRubyAndItsPathsUnstored) {
 }
 
 }  // namespace
-}  // namespace zanver::ui::testing
+}  // namespace zanver::qt::testing

@@ -10,12 +10,12 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "qt/list_editor.h"
 #include "qt/file_dialog.h"
+#include "qt/list_editor.h"
 #include "window/contact.h"
 #include "window_fixture.h"
 
-namespace zanver::ui::testing {
+namespace zanver::qt::testing {
 namespace {
 
 using Kind = MessageBox::Kind;
@@ -167,7 +167,7 @@ TEST_F(MainWindow, EditorButtonsStoreThePathsThenOpenTheirDialectsList) {
         QString opened_list;
         QByteArray settings_while_open;
         QTimer::singleShot(0, [&] {
-            auto* editor = qobject_cast<Tzanver_redupr*>(QApplication::activeModalWidget());
+            auto* editor = qobject_cast<ListEditor*>(QApplication::activeModalWidget());
             ASSERT_NE(editor, nullptr);
             opened_list = editor->list_file_path();
             settings_while_open = read_bytes(settings());
@@ -346,6 +346,6 @@ TEST_F(MainWindow, ContactLabelReactsOverItsTextOnly) {
 }
 
 }  // namespace
-}  // namespace zanver::ui::testing
+}  // namespace zanver::qt::testing
 
 #include "main_window_test.moc"

@@ -1,12 +1,13 @@
+#include "qt/message_box.h"
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
-#include <gtest/gtest.h>
 
-#include "qt/message_box.h"
-
-using zanver::ui::MessageBox;
+using zanver::qt::MessageBox;
 
 TEST(MessageBox, ErrorTextGetsFullStopUnlessItEndsAtOrBeforeDot) {
     MessageBox::startRecording();

@@ -1,12 +1,12 @@
+#include "qt/qt_text.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringDecoder>
 #include <string>
 
-#include "qt/qt_text.h"
-
-using zanver::ui::from_code_page;
-using zanver::ui::to_code_page;
+using zanver::qt::from_code_page;
+using zanver::qt::to_code_page;
 
 #ifndef _WIN32
 // Elsewhere than on Windows the list files are read as Windows-1251.

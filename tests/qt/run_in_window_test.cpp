@@ -8,7 +8,7 @@
 #include "window/main_window.h"
 #include "window_fixture.h"
 
-namespace zanver::ui::testing {
+namespace zanver::qt::testing {
 namespace {
 
 constexpr int begin_lines = 200;
@@ -91,8 +91,8 @@ TEST_F(RunInWindow, ClosingDuringARunLetsItFinishAndClosesAfterwards) {
         window->close();
         still_open_after_close = window->isVisible();
     });
-    QSignalSpy started(window.get(), &Tzanver_main::runStarted);
-    QSignalSpy finished(window.get(), &Tzanver_main::runFinished);
+    QSignalSpy started(window.get(), &MainWindow::runStarted);
+    QSignalSpy finished(window.get(), &MainWindow::runFinished);
     click(*window, "ipp_bis_conv");
     EXPECT_EQ(started.count(), 1);  // the status changing on the close is no second run
     EXPECT_EQ(finished.count(), 1);
@@ -147,4 +147,4 @@ TEST_F(RunInWindow, AnyOtherFailureEndsTheHandlerInTheErrorBox) {
 }
 
 }  // namespace
-}  // namespace zanver::ui::testing
+}  // namespace zanver::qt::testing

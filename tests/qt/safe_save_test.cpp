@@ -1,16 +1,17 @@
 // Saving zanver.ini and the lists where the program folder, the files' permissions and links
 // are as users set them up: through the real window and editor, on real files, as a user
 // without root (root may write anything, so the checks would prove nothing).
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "io/file_error.h"
-#include "qt/list_editor.h"
 #include "qt/engine_path.h"
+#include "qt/list_editor.h"
 #include "window/settings.h"
 #include "window_fixture.h"
 
@@ -24,7 +25,7 @@
 #endif
 #endif
 
-namespace zanver::ui::testing {
+namespace zanver::qt::testing {
 namespace {
 
 using Kind = MessageBox::Kind;
@@ -99,7 +100,7 @@ protected:
 
     // Opens the ipp list editor on the program folder, presses "Сохранить" and closes it.
     void save_list_in_editor() {
-        Tzanver_redupr editor(nullptr, Dialect::ipp, program_folder());
+        ListEditor editor(nullptr, Dialect::ipp, program_folder());
         editor.show();
         QCoreApplication::processEvents();
         auto* save = editor.findChild<QPushButton*>(QStringLiteral("save_spisok"));
@@ -226,4 +227,4 @@ TEST_F(SafeSave, AMissingSettingsFileInAFolderThatTakesNoNewFilesIsReported) {
 #endif
 
 }  // namespace
-}  // namespace zanver::ui::testing
+}  // namespace zanver::qt::testing

@@ -4,7 +4,7 @@
 
 #include "window_fixture.h"
 
-namespace zanver::ui::testing {
+namespace zanver::qt::testing {
 namespace {
 
 using Kind = MessageBox::Kind;
@@ -147,7 +147,7 @@ TEST_F(StartUp, SourcePathIsLowerCasedOnlyWhereFileNamesIgnoreCase) {
 
 TEST_F(StartUp, StartedMinimisedItWaitsUntilFirstRestored) {
     auto window = make_window({"/ipp"});
-    QSignalSpy activated(window.get(), &Tzanver_main::formActivated);
+    QSignalSpy activated(window.get(), &MainWindow::formActivated);
     window->showMinimized();
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(activated.count(), 0);
@@ -161,4 +161,4 @@ TEST_F(StartUp, StartedMinimisedItWaitsUntilFirstRestored) {
 }
 
 }  // namespace
-}  // namespace zanver::ui::testing
+}  // namespace zanver::qt::testing

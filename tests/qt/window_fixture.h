@@ -1,6 +1,8 @@
 #pragma once
 // A main window on a temporary program folder, with message boxes recorded instead of shown
 // and the current folder in a temporary working folder.
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -11,17 +13,16 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "qt/main_window.h"
 #include "qt/gauge.h"
-#include "tests/support/file_size_limit.h"
+#include "qt/main_window.h"
 #include "qt/message_box.h"
+#include "tests/support/file_size_limit.h"
 
-namespace zanver::ui::testing {
+namespace zanver::qt::testing {
 
 #ifndef _WIN32
 using zanver::test::FileSizeLimit;
@@ -74,38 +75,38 @@ protected:
 
     // A new window on the test folders, not shown yet; a batch end it asks for is kept in
     // `quit_statuses`.
-    std::unique_ptr<Tzanver_main> make_window(std::vector<std::string> arguments = {}) {
-        auto window = std::make_unique<Tzanver_main>();
+    std::unique_ptr<MainWindow> make_window(std::vector<std::string> arguments = {}) {
+        auto window = std::make_unique<MainWindow>();
         window->setProgramFolder(program_folder());
         window->setCommandLine(std::move(arguments));
         window->setEventInterval(std::chrono::milliseconds(0));
-        QObject::connect(window.get(), &Tzanver_main::quitRequested,
+        QObject::connect(window.get(), &MainWindow::quitRequested,
                          [this](int exit_status) { quit_statuses.push_back(exit_status); });
         return window;
     }
     // Shows the window and lets it run its first-shown step.
-    static void show_first_time(Tzanver_main& window) {
-        QSignalSpy activated(&window, &Tzanver_main::formActivated);
+    static void show_first_time(MainWindow& window) {
+        QSignalSpy activated(&window, &MainWindow::formActivated);
         window.show();
         for (int i = 0; i < 100 && activated.isEmpty(); ++i) QCoreApplication::processEvents();
         EXPECT_EQ(activated.count(), 1);
     }
     // Both in one.
-    std::unique_ptr<Tzanver_main> open(std::vector<std::string> arguments = {}) {
+    std::unique_ptr<MainWindow> open(std::vector<std::string> arguments = {}) {
         auto window = make_window(std::move(arguments));
         show_first_time(*window);
         return window;
     }
 
     template <class Widget>
-    static Widget* part(const Tzanver_main& window, const char* name) {
+    static Widget* part(const MainWindow& window, const char* name) {
         auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    static QLineEdit* field(const Tzanver_main& window, const char* name) { return part<QLineEdit>(window, name); }
-    static QString text(const Tzanver_main& window, const char* name) { return field(window, name)->text(); }
-    static void click(const Tzanver_main& window, const char* name) { part<QAbstractButton>(window, name)->click(); }
+    static QLineEdit* field(const MainWindow& window, const char* name) { return part<QLineEdit>(window, name); }
+    static QString text(const MainWindow& window, const char* name) { return field(window, name)->text(); }
+    static void click(const MainWindow& window, const char* name) { part<QAbstractButton>(window, name)->click(); }
 
     static std::vector<MessageBox::Shown> boxes() { return MessageBox::takeRecorded(); }
     static QStringList box_texts(MessageBox::Kind kind) {
@@ -131,4 +132,4 @@ protected:
     QString source_file() const { return work_file(QStringLiteral("a.ipp")); }
 };
 
-}  // namespace zanver::ui::testing
+}  // namespace zanver::qt::testing
