@@ -118,7 +118,7 @@ void show_vertical_bar_state(HWND list) {
 }  // namespace
 
 LRESULT CALLBACK ListEditor::table_proc(HWND list, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                              DWORD_PTR editor) {
+                                        DWORD_PTR editor) {
     if (message == WM_NCCALCSIZE) keep_vertical_bar(list);
     auto* self = reinterpret_cast<ListEditor*>(editor);
     if (message == WM_KEYDOWN || message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) self->past_entries_ = false;
@@ -148,9 +148,7 @@ LRESULT CALLBACK ListEditor::table_proc(HWND list, UINT message, WPARAM wparam, 
     return result;
 }
 
-void ListEditor::set_opened_hook(std::function<void(ListEditor&)> hook) {
-    opened_hook() = std::move(hook);
-}
+void ListEditor::set_opened_hook(std::function<void(ListEditor&)> hook) { opened_hook() = std::move(hook); }
 
 ListEditor::ListEditor(HWND owner, Dialect dialect, const std::string& program_folder)
     : behaviour_(*this, dialect, program_folder), owner_(owner) {

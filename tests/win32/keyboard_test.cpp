@@ -1,6 +1,6 @@
 // Keyboard order and first focus of both windows, walked with Tab and Shift+Tab.
-#include "win32/list_editor.h"
 #include "tests/win32/window_fixture.h"
+#include "win32/list_editor.h"
 
 namespace zanver::win32::testing {
 namespace {

@@ -1,9 +1,9 @@
 // A run in the window: busy text, gauge and disabled actions while pending messages are
 // processed; idle again after it; a close during the run waits for it.
-#include "win32/gauge.h"
-#include "tests/win32/window_fixture.h"
-#include "io/text_files.h"
 #include "io/buffered_run.h"
+#include "io/text_files.h"
+#include "tests/win32/window_fixture.h"
+#include "win32/gauge.h"
 #include "window/main_window.h"
 
 namespace zanver::win32::testing {

@@ -3,14 +3,13 @@
 // shell recorded instead of shown, the current folder in a temporary working folder, and
 // helpers that drive the real controls with window messages.
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/temp_folder.h"
