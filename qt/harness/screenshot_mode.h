@@ -1,0 +1,13 @@
+#pragma once
+// The window pictures for the documentation. Once the window is shown it saves
+// main-window.png, runs the ipp conversion of the stored source and saves
+// main-window-busy.png part way, opens the ipp list editor and saves editor.png, then ends.
+#include <QString>
+
+namespace zanver::qt {
+
+class MainWindow;
+
+void start_screenshot_mode(MainWindow& window, const QString& folder);
+
+}  // namespace zanver::qt

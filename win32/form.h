@@ -1,0 +1,54 @@
+#pragma once
+// What both windows are built from: child controls given by class, caption, style and a
+// place at 96 DPI, created in keyboard order and placed again whenever the DPI changes;
+// and the tie between a window and the object that handles its messages.
+#include <windows.h>
+
+#include <span>
+#include <string>
+
+namespace zanver::win32 {
+
+struct ControlSpec {
+    int id;
+    const wchar_t* window_class;
+    const wchar_t* text;
+    DWORD style;  // WS_CHILD is added
+    DWORD ex_style;
+    int x, y, width, height;  // at 96 DPI
+};
+
+// Creates the controls in the order given: that is their keyboard order (the WS_TABSTOP
+// ones) and their Z order, the first on top.
+void create_controls(HWND parent, std::span<const ControlSpec> controls);
+
+// Puts every control at its place for `dpi` and gives it `font`.
+void place_controls(HWND parent, std::span<const ControlSpec> controls, UINT dpi, HFONT font);
+
+// The control's text as UTF-16.
+std::wstring window_text(HWND window);
+
+// A top-level window whose messages go to this object's `handle`. The tie is undone when
+// the window goes (WM_NCDESTROY), after which hwnd() is null.
+class FormWindow {
+public:
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    HWND hwnd() const { return window_; }
+    HWND control(int id) const { return GetDlgItem(window_, id); }
+
+protected:
+    FormWindow() = default;
+    ~FormWindow() = default;
+    // Ties `window` to this object: its messages come to `handle` from now on.
+    void attach(HWND window);
+    virtual LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) = 0;
+
+    HWND window_ = nullptr;
+
+private:
+    static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+};
+
+}  // namespace zanver::win32
