@@ -71,8 +71,8 @@ inline StepResult finish_step(Line& line, const StepContext& context, std::strin
         if (text == body_end) context.output.append("*/");
     }
     if (substitute && context.list.size() > 0 && (text.empty() || (text.front() != '/' && text.front() != '*'))) {
-        apply_spisok(text, context.list, context.scratch);
-        line.holds = all_classes;  // a replacement may bring in any byte
+        // A replacement may bring in any byte; a line no entry changed holds what it held.
+        if (apply_spisok(text, context.list, context.scratch)) line.holds = all_classes;
     }
     return emitting ? StepResult::append_line : StepResult::drop_line;
 }

@@ -161,20 +161,22 @@ void ReplacementList::collect(std::string_view text, std::size_t after, Scratch&
     if (into.size() > 1) std::sort(into.begin(), into.end());
 }
 
-void ReplacementList::apply(std::string& line, Scratch& scratch) const {
+bool ReplacementList::apply(std::string& line, Scratch& scratch) const {
     std::vector<std::size_t>& candidates = scratch.candidates_;
     std::vector<std::size_t>& fresh = scratch.fresh_;
     std::vector<std::size_t>& merged = scratch.merged_;
-    if (patterns_.empty() || line.empty()) return;
+    if (patterns_.empty() || line.empty()) return false;
     // The candidates always include every later entry whose find text occurs in the line.
     collect(line, 0, scratch, candidates);
     const std::size_t reach = patterns_.longest() - 1;
     std::size_t next = 0;
+    bool changed = false;
     while (next < candidates.size()) {
         const std::size_t row = candidates[next++];
         const Entry& entry = entries_[row];
         const Change change = replace_every(line, entry_text(entry.find), entry_text(entry.replace), scratch.line_);
         if (change.count == 0) continue;
+        changed = true;
         // A find text that occurs now but did not before overlaps the changed stretch (or
         // spans the gap a deletion left), so only that stretch and its reach are searched again.
         const std::size_t from = change.begin > reach ? change.begin - reach : 0;
@@ -188,6 +190,7 @@ void ReplacementList::apply(std::string& line, Scratch& scratch) const {
         candidates.swap(merged);
         next = 0;
     }
+    return changed;
 }
 
 }  // namespace zanver

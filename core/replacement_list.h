@@ -101,12 +101,13 @@ public:
     // Applies every entry to the line, in row order, each to the line as the entries
     // before it left it. Only entries whose find text occurs in the line are tried; after
     // a change, the changed stretch is looked at again for find texts it brought in.
-    // LineGrowsTooLong when the line would grow past grown_line_limit.
-    void apply(std::string& line, Scratch& scratch) const;
+    // LineGrowsTooLong when the line would grow past grown_line_limit. Returns whether an
+    // entry replaced anything: when not, the line is as it was.
+    bool apply(std::string& line, Scratch& scratch) const;
     // The same with scratch of its own, for a single line.
-    void apply(std::string& line) const {
+    bool apply(std::string& line) const {
         Scratch scratch(*this);
-        apply(line, scratch);
+        return apply(line, scratch);
     }
 
 private:
@@ -119,10 +120,10 @@ private:
     std::vector<std::vector<std::size_t>> users_;    // pattern -> entries with that find text
 };
 
-// Applies the active replacement list to the current line.
-inline void apply_spisok(std::string& line, const ReplacementList& list, ReplacementList::Scratch& scratch) {
-    list.apply(line, scratch);
+// Applies the active replacement list to the current line; whether it changed anything.
+inline bool apply_spisok(std::string& line, const ReplacementList& list, ReplacementList::Scratch& scratch) {
+    return list.apply(line, scratch);
 }
-inline void apply_spisok(std::string& line, const ReplacementList& list) { list.apply(line); }
+inline bool apply_spisok(std::string& line, const ReplacementList& list) { return list.apply(line); }
 
 }  // namespace zanver

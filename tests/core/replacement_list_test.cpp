@@ -129,16 +129,20 @@ void check_random_lists(unsigned seed, const std::string& alphabet, bool long_te
         for (int n = 0; n < 30; ++n) {
             const std::string source = generate.line(long_texts);
             std::string expected = source;
+            std::size_t replaced = 0;
             for (const Entry& entry : entries) {
                 const std::string find = entry.find.substr(0, 255);
                 const bool held = !find.empty() && source.find(find) != std::string::npos;
                 const std::size_t count = plain_replace_all(expected, entry);
+                replaced += count;
                 if (count > 0 && !held) ++coverage.created;
                 if (count == 0 && held) ++coverage.destroyed;
                 if (count > 0 && find.size() == 255) ++coverage.long_matches;
             }
             std::string line = source;
-            list.apply(line);
+            // Whether it replaced anything, which a caller relies on to keep what it knows
+            // of a line that stayed as it was.
+            ASSERT_EQ(list.apply(line), replaced > 0) << testing::PrintToString(source);
             ++coverage.lines;
             if (expected != source) ++coverage.changed;
             if (line != expected) {
