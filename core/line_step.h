@@ -41,15 +41,27 @@ struct StepContext {
     ReplacementList::Scratch& scratch;  // the run's, for applying the list
 };
 
+// How a pass looks at its lines. With `prefilter`, the byte classes a line holds decide
+// which rules are tried on it at all; with `vectors`, the scans take sixteen bytes at a
+// time where the processor can. Both off is the plain form the rules are written in: every
+// rule looks at every line one byte at a time, and the fast forms give the same bytes.
+struct Scans {
+    bool prefilter = true;
+    bool vectors = true;
+};
+inline constexpr Scans plain_scans{false, false};
+
 // Where a pass is in the source, and whether its lines go to the output and take the list.
 template <class Section>
 class PassState {
 public:
+    explicit PassState(Scans scans = {}) noexcept : scans_(scans) {}
     Section section() const noexcept { return section_; }
     bool emitting() const noexcept { return emit_; }
     bool substituting() const noexcept { return substitute_; }
 
 protected:
+    Scans scans_;
     Section section_{};
     bool emit_ = false;
     bool substitute_ = false;

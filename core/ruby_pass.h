@@ -13,9 +13,13 @@ enum class RubySection { before, header, middle, skipping, code };
 class RubyPass : public PassState<RubySection> {
 public:
     using Section = RubySection;
+    using PassState::PassState;
 
     // The bytes the run output looks for; the step itself looks at every line.
     static constexpr ByteClasses output_classes{"?\t"};
+
+    // The step finds out what a line holds on its way over it.
+    ClassBits holds_of(std::string_view) const noexcept { return all_classes; }
 
     StepResult step(Line& line, const StepContext& context);
 };

@@ -20,11 +20,12 @@ struct Rewrite {
     std::string result;
 };
 
-void check_rewrites(void (*rewrite)(std::string&), const std::vector<Rewrite>& cases) {
+// Each rewrite also tells whether it changed the line.
+void check_rewrites(bool (*rewrite)(std::string&), const std::vector<Rewrite>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.line));
         std::string line = c.line;
-        rewrite(line);
+        EXPECT_EQ(rewrite(line), c.result != c.line);
         EXPECT_EQ(line, c.result);
     }
 }
