@@ -365,7 +365,7 @@ StepResult IppPass::step(Line& line, const StepContext& context) {
     apply(variable_writes_rule, line);
     apply(quotes_rule, line);
     apply(comparison_signs_rule, line);
-    return finish_step(line, context, "end;", substitute_, emit_);
+    return finish_step(line, context, "end;", substitute_, emit_, scans_);
 }
 
 }  // namespace zanver

@@ -71,9 +71,9 @@ protected:
 // to the output and becomes "/*", and a line equal to `body_end` ("end;" for ipp, "end"
 // for Ruby) adds "*/" before it. Then, when `substitute` is on, the list applies to a line
 // that does not begin with '/' or '*'; the line is appended when `emitting` is on.
-// Inline: it ends the step of every line.
+// `scans`: the pass's, for the list's search. Inline: it ends the step of every line.
 inline StepResult finish_step(Line& line, const StepContext& context, std::string_view body_end, bool substitute,
-                              bool emitting) {
+                              bool emitting, Scans scans) {
     std::string& text = line.text;
     if (context.debug) {
         if (text == "begin") {
@@ -84,7 +84,7 @@ inline StepResult finish_step(Line& line, const StepContext& context, std::strin
     }
     if (substitute && context.list.size() > 0 && (text.empty() || (text.front() != '/' && text.front() != '*'))) {
         // A replacement may bring in any byte; a line no entry changed holds what it held.
-        if (apply_spisok(text, context.list, context.scratch)) line.holds = all_classes;
+        if (apply_spisok(text, context.list, context.scratch, scans.vectors)) line.holds = all_classes;
     }
     return emitting ? StepResult::append_line : StepResult::drop_line;
 }

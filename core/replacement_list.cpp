@@ -151,23 +151,26 @@ Change replace_every(std::string& line, std::string_view find, std::string_view 
 }  // namespace
 
 void ReplacementList::collect(std::string_view text, std::size_t after, Scratch& scratch,
-                              std::vector<std::size_t>& into) const {
+                              std::vector<std::size_t>& into, bool vectors) const {
     into.clear();
-    patterns_.find_in(text, scratch.patterns_, [&](std::size_t pattern) {
-        for (const std::size_t entry : users_[pattern])
-            if (entry >= after) into.push_back(entry);
-    });
+    patterns_.find_in(
+        text, scratch.patterns_,
+        [&](std::size_t pattern) {
+            for (const std::size_t entry : users_[pattern])
+                if (entry >= after) into.push_back(entry);
+        },
+        vectors);
     // Most lines hold one find text at most.
     if (into.size() > 1) std::sort(into.begin(), into.end());
 }
 
-bool ReplacementList::apply(std::string& line, Scratch& scratch) const {
+bool ReplacementList::apply(std::string& line, Scratch& scratch, bool vectors) const {
     std::vector<std::size_t>& candidates = scratch.candidates_;
     std::vector<std::size_t>& fresh = scratch.fresh_;
     std::vector<std::size_t>& merged = scratch.merged_;
     if (patterns_.empty() || line.empty()) return false;
     // The candidates always include every later entry whose find text occurs in the line.
-    collect(line, 0, scratch, candidates);
+    collect(line, 0, scratch, candidates, vectors);
     const std::size_t reach = patterns_.longest() - 1;
     std::size_t next = 0;
     bool changed = false;
@@ -182,7 +185,7 @@ bool ReplacementList::apply(std::string& line, Scratch& scratch) const {
         const std::size_t from = change.begin > reach ? change.begin - reach : 0;
         const std::size_t to = std::min(line.size(), change.end + reach);
         if (from >= to) continue;
-        collect(std::string_view(line).substr(from, to - from), row + 1, scratch, fresh);
+        collect(std::string_view(line).substr(from, to - from), row + 1, scratch, fresh, vectors);
         if (fresh.empty()) continue;
         merged.clear();
         std::set_union(candidates.begin() + static_cast<std::ptrdiff_t>(next), candidates.end(), fresh.begin(),

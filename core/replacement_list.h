@@ -102,8 +102,9 @@ public:
     // before it left it. Only entries whose find text occurs in the line are tried; after
     // a change, the changed stretch is looked at again for find texts it brought in.
     // LineGrowsTooLong when the line would grow past grown_line_limit. Returns whether an
-    // entry replaced anything: when not, the line is as it was.
-    bool apply(std::string& line, Scratch& scratch) const;
+    // entry replaced anything: when not, the line is as it was. `vectors`: the search for
+    // find texts passes over places sixteen at a time where it can.
+    bool apply(std::string& line, Scratch& scratch, bool vectors = true) const;
     // The same with scratch of its own, for a single line.
     bool apply(std::string& line) const {
         Scratch scratch(*this);
@@ -112,8 +113,8 @@ public:
 
 private:
     // The entries from row `after` on whose find text occurs in `text`, in row order.
-    void collect(std::string_view text, std::size_t after, Scratch& scratch,
-                 std::vector<std::size_t>& into) const;
+    void collect(std::string_view text, std::size_t after, Scratch& scratch, std::vector<std::size_t>& into,
+                 bool vectors) const;
 
     std::vector<Entry> entries_;
     PatternSet patterns_;                            // one pattern per distinct find text
@@ -121,8 +122,9 @@ private:
 };
 
 // Applies the active replacement list to the current line; whether it changed anything.
-inline bool apply_spisok(std::string& line, const ReplacementList& list, ReplacementList::Scratch& scratch) {
-    return list.apply(line, scratch);
+inline bool apply_spisok(std::string& line, const ReplacementList& list, ReplacementList::Scratch& scratch,
+                         bool vectors = true) {
+    return list.apply(line, scratch, vectors);
 }
 inline bool apply_spisok(std::string& line, const ReplacementList& list) { return list.apply(line); }
 

@@ -181,7 +181,7 @@ StepResult RubyPass::step(Line& current, const StepContext& context) {
     // "?" and TAB on the way is what the output's prefilter takes.
     const ClassBits seen = scans_.vectors ? ruby::remove_op_prefixes(line) : ruby::remove_op_prefixes_plain(line);
     current.holds = scans_.prefilter ? seen : all_classes;
-    return finish_step(current, context, "end", substitute_, emit_);
+    return finish_step(current, context, "end", substitute_, emit_, scans_);
 }
 
 }  // namespace zanver

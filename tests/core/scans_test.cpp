@@ -30,16 +30,53 @@ struct Dialect {
 
 const Dialect ipp_parts{
     {"Var", "Var", "function f;", "function g", "function h(x);", "begin", "begin", "end;", "end.", "end", "", "  x;"},
-    {"GVAR",   "MVAR", "LVAR", "SVAR", "[",  "]",    ":=",   "]:=",  "=",    ">=",        "<",    "if",   "i",
-     "f",      "gift", "'",    "''",   "\t", "?",    "*???*", "Ex",  "J",    "JHdr",      "SetExportedVar",
-     "GetExportedvariable", "V", "AR", "VAR", "DebugPrint", "x", " ", "  ", ";", "(", ")", "/", "*", "begin", "end",
-     "\xC0", "abcdefghijklmnopqrs"}};
+    {"GVAR",
+     "MVAR",
+     "LVAR",
+     "SVAR",
+     "[",
+     "]",
+     ":=",
+     "]:=",
+     "=",
+     ">=",
+     "<",
+     "if",
+     "i",
+     "f",
+     "gift",
+     "'",
+     "''",
+     "\t",
+     "?",
+     "*???*",
+     "Ex",
+     "J",
+     "JHdr",
+     "SetExportedVar",
+     "GetExportedvariable",
+     "V",
+     "AR",
+     "VAR",
+     "DebugPrint",
+     "x",
+     " ",
+     "  ",
+     ";",
+     "(",
+     ")",
+     "/",
+     "*",
+     "begin",
+     "end",
+     "\xC0",
+     "abcdefghijklmnopqrs"}};
 
 const Dialect ruby_parts{
     {"procedure checkPartyMembersNearDoor;", "procedure checkPartyMembersNearDoor", "export variable x;", "import y;",
      "procedure p;", "end", "end", "begin", "", "x"},
-    {"op_", "op_", "op_get(", "o", "p", "_", "op", "p_", " ", "\t", "(", "?", "*???*", "x", "end", "begin", "/",
-     "*", "'", "=", "get_critter(", "abcdefghijklmnopqrs"}};
+    {"op_", "op_",   "op_get(", "o",   "p",     "_", "op", "p_", " ", "\t",           "(",
+     "?",   "*???*", "x",       "end", "begin", "/", "*",  "'",  "=", "get_critter(", "abcdefghijklmnopqrs"}};
 
 class Generator {
 public:
@@ -93,8 +130,8 @@ Converted convert(const TextBuffer& source, const ReplacementList& list, bool de
     TextBufferSink to(converted.lines);
     ReplacementList::Scratch scratch(list);
     QuietHost host(debug);
-    converted.counts = run_frame<Pass>(from, to, header_template(), list, scratch, host,
-                                       std::is_same_v<Pass, IppPass>, scans);
+    converted.counts =
+        run_frame<Pass>(from, to, header_template(), list, scratch, host, std::is_same_v<Pass, IppPass>, scans);
     return converted;
 }
 
