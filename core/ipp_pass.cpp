@@ -107,20 +107,35 @@ unsigned keywords_in(std::string_view line) {
 
 bool double_equals_signs(std::string& line) {
     // Doubles every "=" not preceded by ">" or "<" in place: the line grows by the number
-    // of doubled signs, and the bytes move back from the end, so each byte that still has
-    // to be read is read before anything is written over it.
+    // of doubled signs, and the stretches from each such sign on move back from the end,
+    // each by one more than the signs in front of it, so each byte that still has to be
+    // moved is moved before anything is written over it. Lines of more signs than there
+    // are places kept for go a byte at a time.
     const char* const begin = line.data();
     const char* const end = begin + line.size();
+    constexpr std::size_t kept = 16;
+    std::size_t signs[kept];
     std::size_t doubled = 0;
     for (const char* at = begin;; ++at) {
         at = static_cast<const char*>(std::memchr(at, '=', static_cast<std::size_t>(end - at)));
         if (at == nullptr) break;
-        if (at == begin || (at[-1] != '>' && at[-1] != '<')) ++doubled;
+        if (at == begin || (at[-1] != '>' && at[-1] != '<')) {
+            if (doubled < kept) signs[doubled] = static_cast<std::size_t>(at - begin);
+            ++doubled;
+        }
     }
     if (doubled == 0) return false;
     std::size_t read = line.size();
     line.resize(line.size() + doubled);
     char* const text = line.data();
+    if (doubled <= kept) {
+        for (std::size_t k = doubled; k-- > 0;) {
+            std::memmove(text + signs[k] + k + 1, text + signs[k], read - signs[k]);
+            text[signs[k] + k] = '=';
+            read = signs[k];
+        }
+        return true;
+    }
     std::size_t write = line.size();
     while (doubled > 0) {
         const char c = text[--read];
