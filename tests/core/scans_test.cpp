@@ -28,55 +28,19 @@ struct Dialect {
     std::vector<std::string> pieces;
 };
 
+// clang-format off
 const Dialect ipp_parts{
     {"Var", "Var", "function f;", "function g", "function h(x);", "begin", "begin", "end;", "end.", "end", "", "  x;"},
-    {"GVAR",
-     "MVAR",
-     "LVAR",
-     "SVAR",
-     "[",
-     "]",
-     ":=",
-     "]:=",
-     "=",
-     ">=",
-     "<",
-     "if",
-     "i",
-     "f",
-     "gift",
-     "'",
-     "''",
-     "\t",
-     "?",
-     "*???*",
-     "Ex",
-     "J",
-     "JHdr",
-     "SetExportedVar",
-     "GetExportedvariable",
-     "V",
-     "AR",
-     "VAR",
-     "DebugPrint",
-     "x",
-     " ",
-     "  ",
-     ";",
-     "(",
-     ")",
-     "/",
-     "*",
-     "begin",
-     "end",
-     "\xC0",
-     "abcdefghijklmnopqrs"}};
+    {"GVAR", "MVAR", "LVAR", "SVAR", "[", "]", ":=", "]:=", "=", ">=", "<", "if", "i", "f", "gift", "'", "''", "\t",
+     "?", "*???*", "Ex", "J", "JHdr", "SetExportedVar", "GetExportedvariable", "V", "AR", "VAR", "DebugPrint", "x",
+     " ", "  ", ";", "(", ")", "/", "*", "begin", "end", "\xC0", "abcdefghijklmnopqrs"}};
 
 const Dialect ruby_parts{
     {"procedure checkPartyMembersNearDoor;", "procedure checkPartyMembersNearDoor", "export variable x;", "import y;",
      "procedure p;", "end", "end", "begin", "", "x"},
-    {"op_", "op_",   "op_get(", "o",   "p",     "_", "op", "p_", " ", "\t",           "(",
-     "?",   "*???*", "x",       "end", "begin", "/", "*",  "'",  "=", "get_critter(", "abcdefghijklmnopqrs"}};
+    {"op_", "op_", "op_get(", "o", "p", "_", "op", "p_", " ", "\t", "(", "?", "*???*", "x", "end", "begin", "/",
+     "*", "'", "=", "get_critter(", "abcdefghijklmnopqrs"}};
+// clang-format on
 
 class Generator {
 public:
