@@ -207,7 +207,7 @@ bool rewrite_in_place(std::string& line, const VariableWrite& write) {
     const auto equals = static_cast<std::size_t>(equals_at - text);
     if (equals < 2 || text[equals - 2] != ']' || text[equals - 1] != ':' || equals + 2 > size) return false;
     const std::size_t assign = equals - 2;
-    const std::size_t keyword = text::find_text(line, write.keyword);
+    const std::size_t keyword = line.find(write.keyword);
     const auto* const bracket_at = static_cast<const char*>(std::memchr(text, '[', size));
     if (keyword == std::string::npos || bracket_at == nullptr) return false;
     const auto bracket = static_cast<std::size_t>(bracket_at - text);

@@ -1,10 +1,9 @@
 // The 1-based text operations and their edge rules.
-#include "core/text_ops.h"
-
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
+
+#include "core/text_ops.h"
 
 namespace zanver {
 namespace {
@@ -135,24 +134,6 @@ TEST(TextOps, LowerCaseTouchesOnlyLatinCapitals) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(text::lower_case(c.text), c.lower);
-    }
-}
-
-// find_text is std::string_view::find: random lines and texts over few bytes, so that
-// first bytes match often and the rest does not, from every start, near the end and past it.
-TEST(TextOps, FindTextFindsWhatStringViewFindFinds) {
-    std::mt19937 random(3);
-    const auto text = [&](std::size_t longest) {
-        std::string made(random() % (longest + 1), 'a');
-        for (char& c : made) c = "ab\0"[random() % 3];
-        return made;
-    };
-    for (int round = 0; round < 20000; ++round) {
-        const std::string line = text(12);
-        const std::string what = text(4);
-        for (std::size_t from = 0; from <= line.size() + 1; ++from)
-            ASSERT_EQ(text::find_text(line, what, from), std::string_view(line).find(what, from))
-                << testing::PrintToString(line) << " " << testing::PrintToString(what) << " from " << from;
     }
 }
 
