@@ -29,6 +29,9 @@ public:
         return scans_.vectors ? classes.of(line) : classes.of_without_vectors(line);
     }
 
+    // What other text holds, as the prefilter counts it.
+    ClassBits classes_in(std::string_view text) const noexcept { return holds_of(text); }
+
     StepResult step(Line& line, const StepContext& context);
 
     // One rule of the pass and what the prefilter knows of it (ipp_pass.cpp).

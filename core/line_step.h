@@ -39,6 +39,9 @@ struct StepContext {
     const StepLines& output;     // where the step's own lines go
     const ReplacementList& list;
     ReplacementList::Scratch& scratch;  // the run's, for applying the list
+    // The byte classes the list's replacement texts hold, as the pass counts them: what a
+    // line the list changed may have gained.
+    ClassBits list_brings = all_classes;
 };
 
 // How a pass looks at its lines. With `prefilter`, the byte classes a line holds decide
@@ -83,8 +86,9 @@ inline StepResult finish_step(Line& line, const StepContext& context, std::strin
         if (text == body_end) context.output.append("*/");
     }
     if (substitute && context.list.size() > 0 && (text.empty() || (text.front() != '/' && text.front() != '*'))) {
-        // A replacement may bring in any byte; a line no entry changed holds what it held.
-        if (apply_spisok(text, context.list, context.scratch, scans.vectors)) line.holds = all_classes;
+        // A line no entry changed holds what it held; a changed one may also hold the bytes
+        // of the replacement texts.
+        if (apply_spisok(text, context.list, context.scratch, scans.vectors)) line.holds |= context.list_brings;
     }
     return emitting ? StepResult::append_line : StepResult::drop_line;
 }

@@ -109,6 +109,15 @@ void ReplacementList::assign(std::vector<Entry> entries, std::size_t table_cells
         users_[it->second].push_back(i);
     }
     patterns_ = PatternSet(finds, table_cells);
+    bool seen[256] = {};
+    replacement_bytes_.clear();
+    for (const Entry& entry : entries_) {
+        for (const char c : entry_text(entry.replace)) {
+            if (seen[static_cast<unsigned char>(c)]) continue;
+            seen[static_cast<unsigned char>(c)] = true;
+            replacement_bytes_ += c;
+        }
+    }
 }
 
 namespace {

@@ -94,6 +94,9 @@ public:
     void clear() { assign({}); }
 
     const std::vector<Entry>& entries() const noexcept { return entries_; }
+    // Every byte that occurs in a replacement text, once each: a line the list changed
+    // holds no byte that it did not hold before, but these.
+    std::string_view replacement_bytes() const noexcept { return replacement_bytes_; }
     std::size_t size() const noexcept { return entries_.size(); }
     // Whether the scan for find texts goes through the transition table.
     bool scans_by_table() const noexcept { return patterns_.has_table(); }
@@ -117,6 +120,7 @@ private:
                  bool vectors) const;
 
     std::vector<Entry> entries_;
+    std::string replacement_bytes_;
     PatternSet patterns_;                            // one pattern per distinct find text
     std::vector<std::vector<std::size_t>> users_;    // pattern -> entries with that find text
 };

@@ -18,8 +18,12 @@ public:
     // The bytes the run output looks for; the step itself looks at every line.
     static constexpr ByteClasses output_classes{"?\t"};
 
-    // The step finds out what a line holds on its way over it.
+    // What a line may hold before its step: anything, as the step finds out what it holds
+    // on its way over it; what other text holds, as the output counts it.
     ClassBits holds_of(std::string_view) const noexcept { return all_classes; }
+    ClassBits classes_in(std::string_view text) const noexcept {
+        return scans_.prefilter ? output_classes.of(text) : all_classes;
+    }
 
     StepResult step(Line& line, const StepContext& context);
 };

@@ -149,7 +149,7 @@ RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const 
     Pass pass(scans);
     const auto append_step_line = [&output](std::string_view added) { output.append(added); };
     const StepLines step_lines(append_step_line);
-    StepContext context{{}, false, step_lines, list, scratch};
+    StepContext context{{}, false, step_lines, list, scratch, pass.classes_in(list.replacement_bytes())};
     bool stopped = false;
     try {
         while (any && source.read_line(line.text)) {

@@ -201,6 +201,14 @@ TEST(ApplySpisok, OneEntryListsMatchThePlainForm) {
     }
 }
 
+// What a changed line may have gained: each byte of the replacement texts once, in the
+// order they first occur, as far as the texts take part (255 characters).
+TEST(ReplacementList, ReplacementBytesAreTheBytesOfTheReplacementTexts) {
+    EXPECT_EQ(ReplacementList().replacement_bytes(), "");
+    EXPECT_EQ(ReplacementList({{"a", "x?y"}, {"b", "yz\t"}, {"c", ""}, {"", "q"}}).replacement_bytes(), "x?yz\tq");
+    EXPECT_EQ(ReplacementList({{"a", std::string(255, 'r') + "?"}}).replacement_bytes(), "r");
+}
+
 // The search for find texts passes over places that cannot begin one sixteen at a time,
 // by the first three bytes of the texts; it must miss none. Sets of many texts over a dozen
 // bytes (zero and high bytes among them, texts shorter than three bytes too), in texts
