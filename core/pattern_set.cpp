@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -149,25 +148,25 @@ PatternSet::skip(const unsigned char* bytes, std::size_t at, std::size_t size, b
             low[place] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low_halves_[place]));
             high[place] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(high_halves_[place]));
         }
-        const auto first_of = [&](unsigned places) {
+        const auto first_of = [&](unsigned places, std::size_t from) {
             for (; places != 0; places &= places - 1) {
-                const std::size_t place = at + static_cast<std::size_t>(__builtin_ctz(places));
+                const std::size_t place = from + static_cast<std::size_t>(__builtin_ctz(places));
                 if (may_begin(bytes[place], bytes[place + 1])) return place;
             }
             return size;
         };
         // Sixteen places while their three bytes are all in the text.
         for (; at + 18 <= size; at += 16)
-            if (const std::size_t place = first_of(candidates(bytes + at, low, high)); place != size) return place;
-        // The rest in a copy padded with zeros, which the exact look at the two bytes, in
-        // the text, turns down; the last place stays for the scan to step.
-        if (at + 1 >= size) return at;
-        unsigned char rest[32] = {};
-        std::memcpy(rest, bytes + at, size - at);
-        const std::size_t places = size - 1 - at;  // at most 16
-        const unsigned wanted = places >= 16 ? 0xFFFFu : (1u << places) - 1;
-        const std::size_t place = first_of(candidates(rest, low, high) & wanted);
-        return place != size ? place : size - 1;
+            if (const std::size_t place = first_of(candidates(bytes + at, low, high), at); place != size) return place;
+        // The places left that have three bytes, in the last sixteen, loaded where the text
+        // ends (a copy would wait for its stores); the last two go one at a time.
+        if (size >= 18 && at + 2 < size) {
+            const std::size_t last = size - 18;
+            if (const std::size_t place = first_of(candidates(bytes + last, low, high) >> (at - last), at);
+                place != size)
+                return place;
+            at = size - 2;
+        }
     }
 #else
     (void)vectors;
