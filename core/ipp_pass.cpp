@@ -14,17 +14,31 @@ namespace zanver {
 using text::begins_with;
 using text::contains;
 
+// What the prefilter knows of a rule: the rule changes no line that lacks a byte of
+// `all_of`, nor one that holds none of `any_of` (where that is given); a change brings in
+// the class bytes of `brings`, or, with `recount`, any byte. Each rule declares this beside
+// its code, in the bytes of IppPass::class_bytes.
+struct IppPass::Rule {
+    bool (*apply)(std::string& line);
+    ClassBits all_of = 0;
+    ClassBits any_of = 0;
+    ClassBits brings = 0;
+    bool recount = false;
+};
+
 namespace {
 
-// The bit of one of IppPass's class bytes.
-constexpr ClassBits class_of(char byte) { return 1u << IppPass::class_bytes.find(byte); }
-constexpr ClassBits x_class = class_of('x');
-constexpr ClassBits j_class = class_of('J');
-constexpr ClassBits v_class = class_of('V');
-constexpr ClassBits f_class = class_of('f');
-constexpr ClassBits quote_class = class_of('\'');
-constexpr ClassBits equals_class = class_of('=');
-static_assert(class_of('?') == question_class && class_of('\t') == tab_class);
+// The bits of bytes of IppPass's classes; a byte outside them does not compile.
+constexpr ClassBits bits_of(std::string_view bytes) {
+    ClassBits bits = 0;
+    for (const char byte : bytes) {
+        const std::size_t at = IppPass::class_bytes.find(byte);
+        if (at == std::string_view::npos) throw "a rule needs a byte the classes leave out";
+        bits |= 1u << at;
+    }
+    return bits;
+}
+static_assert(bits_of("?") == question_class && bits_of("\t") == tab_class);
 
 // Puts the hand-work mark in front of the line: the mark, what it is for, "*".
 void put_mark(std::string& line, std::string_view what) {
@@ -35,11 +49,11 @@ void put_mark(std::string& line, std::string_view what) {
 }
 
 // The variable writes, each a keyword ending in "VAR" and the call it becomes.
-struct Rule {
+struct VariableWrite {
     std::string_view keyword;
     std::string_view call;
 };
-constexpr std::array<Rule, 4> rules{{
+constexpr std::array<VariableWrite, 4> writes{{
     {"GVAR", "set_global_var("},
     {"MVAR", "set_map_var("},
     {"LVAR", "set_local_var("},
@@ -64,20 +78,20 @@ bool has_pair(std::string_view line, char first, char second) {
 }
 
 // keywords_in finds them by their "VAR" and the one letter before it.
-static_assert(std::all_of(rules.begin(), rules.end(), [](const Rule& rule) {
-    return rule.keyword.size() == 4 && rule.keyword.ends_with("VAR");
+static_assert(std::all_of(writes.begin(), writes.end(), [](const VariableWrite& write) {
+    return write.keyword.size() == 4 && write.keyword.ends_with("VAR");
 }));
 
-// Per byte: the bit of the rule whose keyword begins with it, if any.
+// Per byte: the bit of the write whose keyword begins with it, if any.
 constexpr std::array<std::uint8_t, 256> keyword_bits() {
     std::array<std::uint8_t, 256> bits{};
-    for (std::size_t r = 0; r < rules.size(); ++r)
-        bits[static_cast<unsigned char>(rules[r].keyword[0])] = static_cast<std::uint8_t>(1u << r);
+    for (std::size_t w = 0; w < writes.size(); ++w)
+        bits[static_cast<unsigned char>(writes[w].keyword[0])] = static_cast<std::uint8_t>(1u << w);
     return bits;
 }
 constexpr std::array<std::uint8_t, 256> keyword_bit = keyword_bits();
 
-// Which keywords of `rules` occur in the line, bit r for rule r: the "VAR" they end in is
+// Which keywords of `writes` occur in the line, bit w for write w: the "VAR" they end in is
 // looked up, and the letter in front of it tells which.
 unsigned keywords_in(std::string_view line) {
     const char* const begin = line.data();
@@ -91,22 +105,37 @@ unsigned keywords_in(std::string_view line) {
     return found;
 }
 
-void double_equals_signs(std::string& line) {
+bool double_equals_signs(std::string& line) {
     // Doubles every "=" not preceded by ">" or "<" in place: the line grows by the number
-    // of doubled signs, and the bytes move back from the end, so each byte that still has
-    // to be read is read before anything is written over it.
+    // of doubled signs, and the stretches from each such sign on move back from the end,
+    // each by one more than the signs in front of it, so each byte that still has to be
+    // moved is moved before anything is written over it. Lines of more signs than there
+    // are places kept for go a byte at a time.
     const char* const begin = line.data();
     const char* const end = begin + line.size();
+    constexpr std::size_t kept = 16;
+    std::size_t signs[kept];
     std::size_t doubled = 0;
     for (const char* at = begin;; ++at) {
         at = static_cast<const char*>(std::memchr(at, '=', static_cast<std::size_t>(end - at)));
         if (at == nullptr) break;
-        if (at == begin || (at[-1] != '>' && at[-1] != '<')) ++doubled;
+        if (at == begin || (at[-1] != '>' && at[-1] != '<')) {
+            if (doubled < kept) signs[doubled] = static_cast<std::size_t>(at - begin);
+            ++doubled;
+        }
     }
-    if (doubled == 0) return;
+    if (doubled == 0) return false;
     std::size_t read = line.size();
     line.resize(line.size() + doubled);
     char* const text = line.data();
+    if (doubled <= kept) {
+        for (std::size_t k = doubled; k-- > 0;) {
+            std::memmove(text + signs[k] + k + 1, text + signs[k], read - signs[k]);
+            text[signs[k] + k] = '=';
+            read = signs[k];
+        }
+        return true;
+    }
     std::size_t write = line.size();
     while (doubled > 0) {
         const char c = text[--read];
@@ -116,101 +145,200 @@ void double_equals_signs(std::string& line) {
             --doubled;
         }
     }
+    return true;
 }
 
 }  // namespace
 
 namespace ipp {
 
-void mark_unconvertible(std::string& line) {
+bool mark_unconvertible(std::string& line) {
     // Both export calls hold "Ex" and the call header holds "J", each a rare byte to look
     // up, so on most lines neither text has to be searched for.
+    const std::size_t size = line.size();
     if (has_pair(line, 'E', 'x') && (contains(line, "SetExportedVar") || contains(line, "GetExportedvariable")))
         put_mark(line, "");
     if (has_byte(line, 'J') && contains(line, "JHdr")) put_mark(line, " call");
+    return line.size() != size;
 }
 
 }  // namespace ipp
 
 namespace {
 
-// The variable writes of a line whose keywords are `holds` (as keywords_in gives them):
-// they are found again only once a rule has changed the line.
-void rewrite_variable_writes(std::string& line, unsigned holds) {
+// The marks bring in "?" and nothing else the rules look for.
+constexpr IppPass::Rule mark_rule{
+    .apply = ipp::mark_unconvertible,
+    .any_of = bits_of("xJ"),
+    .brings = bits_of("?"),
+};
+
+// One variable write as the rule states it, step by step on the line: a "," right after
+// the first "=" (in front when there is none), the first "]:=" out, then the text in
+// front of the keyword, the call and what follows the first "[" (the whole line when it
+// has none), and a ")" in front of the last character.
+void rewrite_step_by_step(std::string& line, const VariableWrite& write) {
     constexpr auto npos = std::string::npos;
-    for (std::size_t r = 0; r < rules.size(); ++r) {
-        const Rule& rule = rules[r];
-        if (!(holds & (1u << r)) || contains(line, "if") || contains(line, "DebugPrint")) continue;
-        // KEY[index]:=value;  ->  call(index,value);
-        // A "," right after the first "=", or in front when there is none.
-        const std::size_t equals = line.find('=');
-        line.insert(equals == npos ? 0 : equals + 1, 1, ',');
-        if (const std::size_t assign = line.find("]:="); assign != npos) line.erase(assign, 3);
-        // The text in front of the keyword, then the call, then what follows the first "[",
-        // or the whole line when it has none.
-        std::size_t keyword = line.find(rule.keyword);
-        if (keyword == npos) keyword = 0;
-        const std::size_t bracket = line.find('[');
-        if (bracket != npos && bracket >= keyword) {
-            line.replace(keyword, bracket + 1 - keyword, rule.call);
-        } else {
-            const std::size_t rest = bracket == npos ? 0 : bracket + 1;
-            std::string rebuilt(line, 0, keyword);
-            rebuilt += rule.call;
-            rebuilt.append(line, rest);
-            line.swap(rebuilt);
-        }
-        // A ")" in front of the last character.
-        line.insert(line.size() - 1, 1, ')');
-        if (r + 1 < rules.size()) holds = keywords_in(line);
-    }
+    const std::size_t equals = line.find('=');
+    line.insert(equals == npos ? 0 : equals + 1, 1, ',');
+    if (const std::size_t assign = line.find("]:="); assign != npos) line.erase(assign, 3);
+    std::size_t keyword = line.find(write.keyword);
+    if (keyword == npos) keyword = 0;
+    const std::size_t bracket = line.find('[');
+    const std::size_t rest = bracket == npos ? 0 : bracket + 1;
+    std::string rebuilt(line, 0, keyword);
+    rebuilt += write.call;
+    rebuilt.append(line, rest);
+    line.swap(rebuilt);
+    line.insert(line.size() - 1, 1, ')');
 }
+
+// The usual write, KEY[index]:=value, in one pass over the line in place: the first "="
+// ends the first "]:=", the first "[" comes after the keyword and before it, and the call
+// is longer than the keyword and what follows it up to the "[". Then the text in front of
+// the keyword stays, the call takes the keyword's place, the index follows it, the ","
+// takes the place of "]:=", and the ")" goes in front of the last byte: the line's bytes
+// only move right, the last ones first. False, with nothing done, for any other line.
+bool rewrite_in_place(std::string& line, const VariableWrite& write) {
+    const std::size_t size = line.size();
+    const char* const text = line.data();
+    const auto* const equals_at = static_cast<const char*>(std::memchr(text, '=', size));
+    if (equals_at == nullptr) return false;
+    const auto equals = static_cast<std::size_t>(equals_at - text);
+    if (equals < 2 || text[equals - 2] != ']' || text[equals - 1] != ':' || equals + 2 > size) return false;
+    const std::size_t assign = equals - 2;
+    const std::size_t keyword = line.find(write.keyword);
+    const auto* const bracket_at = static_cast<const char*>(std::memchr(text, '[', size));
+    if (keyword == std::string::npos || bracket_at == nullptr) return false;
+    const auto bracket = static_cast<std::size_t>(bracket_at - text);
+    if (bracket < keyword || bracket >= assign || keyword + write.call.size() < bracket + 3) return false;
+    const std::size_t shift = keyword + write.call.size() - (bracket + 1);  // the index's, at least 2
+    const char last = text[size - 1];
+    line.resize(size + shift - 1);
+    char* const out = line.data();
+    std::memmove(out + assign + 1 + shift, out + assign + 3, size - 1 - (assign + 3));   // the value
+    std::memmove(out + bracket + 1 + shift, out + bracket + 1, assign - (bracket + 1));  // the index
+    std::memcpy(out + keyword, write.call.data(), write.call.size());
+    out[assign + shift] = ',';
+    out[line.size() - 2] = ')';
+    out[line.size() - 1] = last;
+    return true;
+}
+
+// Whether `what` occurs in the line, looked up by its byte at `key`, one that is rare in
+// scripts, and compared around each place that byte is found.
+bool contains_by(std::string_view line, std::string_view what, std::size_t key) {
+    if (line.size() < what.size()) return false;
+    const char* const begin = line.data();
+    const char* const end = begin + line.size() - (what.size() - key - 1);  // past the last place of the key
+    for (const char* at = begin + key; at < end; ++at) {
+        at = static_cast<const char*>(std::memchr(at, what[key], static_cast<std::size_t>(end - at)));
+        if (at == nullptr) return false;
+        if (std::memcmp(at - key, what.data(), what.size()) == 0) return true;
+    }
+    return false;
+}
+
+// No variable write touches a line with "if" or "DebugPrint" in it.
+bool holds_if_or_debug_print(std::string_view line) {
+    return has_pair(line, 'i', 'f') || contains_by(line, "DebugPrint", 5);
+}
+
+// The variable writes of a line, each rule once, on what the rules before it left: no
+// rule touches a line with "if" or "DebugPrint" in it, nor one without its keyword. A
+// rewrite may join text into either, so the line is looked at again after each.
+bool rewrite_writes(std::string& line) {
+    unsigned holds = keywords_in(line);
+    if (holds == 0 || holds_if_or_debug_print(line)) return false;
+    for (std::size_t w = 0; w < writes.size(); ++w) {
+        if (!(holds & (1u << w))) continue;
+        if (!rewrite_in_place(line, writes[w])) rewrite_step_by_step(line, writes[w]);
+        holds = keywords_in(line) & ~((2u << w) - 1);  // the writes still to come
+        if (holds == 0 || holds_if_or_debug_print(line)) break;
+    }
+    return true;
+}
+
+// A write may bring in any byte: the rest of the line joins the call in new places.
+constexpr IppPass::Rule variable_writes_rule{
+    .apply = rewrite_writes,
+    .all_of = bits_of("V"),
+    .recount = true,
+};
 
 }  // namespace
 
 namespace ipp {
 
-void rewrite_variable_writes(std::string& line) { zanver::rewrite_variable_writes(line, keywords_in(line)); }
+bool rewrite_variable_writes(std::string& line) { return rewrite_writes(line); }
 
-void convert_quotes(std::string& line) {
+bool convert_quotes(std::string& line) {
     // Every position but the last; the one before the first counts as byte value 0. The
     // apostrophes are looked up, the bytes between them are never touched.
-    if (line.size() < 2) return;
+    if (line.size() < 2) return false;
     char* const text = line.data();
     const std::size_t last = line.size() - 1;
+    bool changed = false;
     std::size_t i = 0;
     while (i < last) {
         const void* found = std::memchr(text + i, '\'', last - i);
-        if (found == nullptr) return;
+        if (found == nullptr) break;
         i = static_cast<std::size_t>(static_cast<const char*>(found) - text);
         const auto before = i == 0 ? 0u : static_cast<unsigned char>(text[i - 1]);
         const auto after = static_cast<unsigned char>(text[i + 1]);
-        if (before < 65 || after < 65) text[i] = '"';
+        if (before < 65 || after < 65) {
+            text[i] = '"';
+            changed = true;
+        }
         ++i;
     }
+    return changed;
 }
 
-void double_comparison_signs(std::string& line) {
-    if (has_pair(line, 'i', 'f')) double_equals_signs(line);
-}
+bool double_comparison_signs(std::string& line) { return has_pair(line, 'i', 'f') && double_equals_signs(line); }
 
 }  // namespace ipp
 
-StepResult IppPass::step(Line& current, const StepContext& context) {
-    std::string& line = current.text;
-    if (line.empty()) return emit_ ? StepResult::append_line : StepResult::drop_line;
+namespace {
 
+// Quotes bring in no byte the classes hold.
+constexpr IppPass::Rule quotes_rule{
+    .apply = ipp::convert_quotes,
+    .all_of = bits_of("'"),
+};
+
+// Doubled signs bring in no byte that was not there.
+constexpr IppPass::Rule comparison_signs_rule{
+    .apply = ipp::double_comparison_signs,
+    .all_of = bits_of("f="),
+};
+
+// Every class byte past "?" and TAB is there for a rule that needs it.
+static_assert((question_class | tab_class | mark_rule.all_of | mark_rule.any_of | variable_writes_rule.all_of |
+               variable_writes_rule.any_of | quotes_rule.all_of | quotes_rule.any_of | comparison_signs_rule.all_of |
+               comparison_signs_rule.any_of) == (1u << IppPass::class_bytes.size()) - 1);
+
+}  // namespace
+
+[[gnu::always_inline]] inline bool IppPass::step_sections(std::string& line, const StepContext& context,
+                                                          StepResult& ended) {
+    if (line.empty()) {
+        ended = emit_ ? StepResult::append_line : StepResult::drop_line;
+        return true;
+    }
     if (section_ == Section::prologue && line == "Var") {
         context.output.append("/*");
         section_ = Section::variables;
-        return StepResult::drop_line;
+        ended = StepResult::drop_line;
+        return true;
     }
     if (section_ == Section::variables) {
         if (!begins_with(line, "function")) {
             std::string commented = "variable";
             commented += line;
             context.output.append(commented);
-            return StepResult::drop_line;
+            ended = StepResult::drop_line;
+            return true;
         }
         context.output.append("*/");
         context.output.append("");
@@ -225,31 +353,34 @@ StepResult IppPass::step(Line& current, const StepContext& context) {
         (begins_with(context.next_line, "begin") || begins_with(context.next_line, "Var")))
         section_ = Section::bodies;
     if (section_ == Section::bodies && begins_with(line, "function")) line.pop_back();
-
     if (line == "begin" && context.next_line == "end.") {
         context.output.append("");
-        return StepResult::stop_run;
+        ended = StepResult::stop_run;
+        return true;
     }
-    // Each rule is looked at only when the line holds the bytes it needs. A mark in front
-    // brings in "?" and nothing else the rules look for.
-    ClassBits& holds = current.holds;
-    if (holds & (x_class | j_class)) {
-        const std::size_t size = line.size();
-        ipp::mark_unconvertible(line);
-        if (line.size() != size) holds |= question_class;
+    return false;
+}
+
+// The prefilter: a rule is tried only on a line that may hold what it needs, and what a
+// change brings in joins what the line may hold. Without it, every rule sees every line.
+[[gnu::always_inline]] inline void IppPass::apply(const Rule& rule, Line& line) {
+    if (!scans_.prefilter) {
+        rule.apply(line.text);
+        return;
     }
-    // No rule touches a line with "if" or "DebugPrint", and while no rule has rewritten
-    // the line, it stays as it is: so without a keyword or with either text no rule applies.
-    if ((holds & v_class) && !((holds & f_class) && has_pair(line, 'i', 'f')) && !contains(line, "DebugPrint")) {
-        if (const unsigned keywords = keywords_in(line); keywords != 0) {
-            rewrite_variable_writes(line, keywords);
-            holds = classes.of(line);
-        }
-    }
-    // Quotes and doubled signs bring in no byte that was not there.
-    if (holds & quote_class) ipp::convert_quotes(line);
-    if ((holds & (equals_class | f_class)) == (equals_class | f_class)) ipp::double_comparison_signs(line);
-    return finish_step(current, context, "end;", substitute_, emit_);
+    const ClassBits holds = line.holds;
+    if ((holds & rule.all_of) != rule.all_of || (rule.any_of != 0 && (holds & rule.any_of) == 0)) return;
+    if (rule.apply(line.text)) line.holds = rule.recount ? holds_of(line.text) : holds | rule.brings;
+}
+
+StepResult IppPass::step(Line& line, const StepContext& context) {
+    if (StepResult ended; step_sections(line.text, context, ended)) return ended;
+    // The rules in order, each on what the ones before it left.
+    apply(mark_rule, line);
+    apply(variable_writes_rule, line);
+    apply(quotes_rule, line);
+    apply(comparison_signs_rule, line);
+    return finish_step(line, context, "end;", substitute_, emit_, scans_);
 }
 
 }  // namespace zanver

@@ -39,17 +39,32 @@ struct StepContext {
     const StepLines& output;     // where the step's own lines go
     const ReplacementList& list;
     ReplacementList::Scratch& scratch;  // the run's, for applying the list
+    // The byte classes the list's replacement texts hold, as the pass counts them: what a
+    // line the list changed may have gained.
+    ClassBits list_brings = all_classes;
 };
+
+// How a pass looks at its lines. With `prefilter`, the byte classes a line holds decide
+// which rules are tried on it at all; with `vectors`, the scans take sixteen bytes at a
+// time where the processor can. Both off is the plain form the rules are written in: every
+// rule looks at every line one byte at a time, and the fast forms give the same bytes.
+struct Scans {
+    bool prefilter = true;
+    bool vectors = true;
+};
+inline constexpr Scans plain_scans{false, false};
 
 // Where a pass is in the source, and whether its lines go to the output and take the list.
 template <class Section>
 class PassState {
 public:
+    explicit PassState(Scans scans = {}) noexcept : scans_(scans) {}
     Section section() const noexcept { return section_; }
     bool emitting() const noexcept { return emit_; }
     bool substituting() const noexcept { return substitute_; }
 
 protected:
+    Scans scans_;
     Section section_{};
     bool emit_ = false;
     bool substitute_ = false;
@@ -59,9 +74,9 @@ protected:
 // to the output and becomes "/*", and a line equal to `body_end` ("end;" for ipp, "end"
 // for Ruby) adds "*/" before it. Then, when `substitute` is on, the list applies to a line
 // that does not begin with '/' or '*'; the line is appended when `emitting` is on.
-// Inline: it ends the step of every line.
+// `scans`: the pass's, for the list's search. Inline: it ends the step of every line.
 inline StepResult finish_step(Line& line, const StepContext& context, std::string_view body_end, bool substitute,
-                              bool emitting) {
+                              bool emitting, Scans scans) {
     std::string& text = line.text;
     if (context.debug) {
         if (text == "begin") {
@@ -71,8 +86,9 @@ inline StepResult finish_step(Line& line, const StepContext& context, std::strin
         if (text == body_end) context.output.append("*/");
     }
     if (substitute && context.list.size() > 0 && (text.empty() || (text.front() != '/' && text.front() != '*'))) {
-        apply_spisok(text, context.list, context.scratch);
-        line.holds = all_classes;  // a replacement may bring in any byte
+        // A line no entry changed holds what it held; a changed one may also hold the bytes
+        // of the replacement texts.
+        if (apply_spisok(text, context.list, context.scratch, scans.vectors)) line.holds |= context.list_brings;
     }
     return emitting ? StepResult::append_line : StepResult::drop_line;
 }

@@ -1,8 +1,14 @@
 #include "core/pattern_set.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <utility>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define ZANVER_HAS_SSSE3_SKIP 1
+#endif
 
 namespace zanver {
 
@@ -78,6 +84,94 @@ PatternSet::PatternSet(const std::vector<std::string_view>& patterns, std::size_
             mark(first << 8 | static_cast<unsigned char>(pattern[1]));
         }
     }
+    build_fingerprints(patterns);
+}
+
+void PatternSet::build_fingerprints(const std::vector<std::string_view>& patterns) {
+    // The distinct beginnings, in byte order, so that a bucket holds neighbours, whose
+    // halves are mostly the same: each place is 0 to 255 for a byte, 256 for any.
+    std::vector<std::array<unsigned, 3>> beginnings;
+    for (const std::string_view pattern : patterns) {
+        if (pattern.empty()) continue;
+        std::array<unsigned, 3> beginning{256, 256, 256};
+        for (std::size_t i = 0; i < 3 && i < pattern.size(); ++i) beginning[i] = static_cast<unsigned char>(pattern[i]);
+        beginnings.push_back(beginning);
+    }
+    std::sort(beginnings.begin(), beginnings.end());
+    beginnings.erase(std::unique(beginnings.begin(), beginnings.end()), beginnings.end());
+    constexpr std::size_t buckets = 8;
+    for (std::size_t i = 0; i < beginnings.size(); ++i) {
+        const auto bit = static_cast<std::uint8_t>(1u << (i * buckets / beginnings.size()));
+        for (std::size_t place = 0; place < 3; ++place) {
+            const unsigned byte = beginnings[i][place];
+            for (unsigned half = 0; half < 16; ++half) {
+                if (byte == 256 || (byte & 15) == half) low_halves_[place][half] |= bit;
+                if (byte == 256 || (byte >> 4) == half) high_halves_[place][half] |= bit;
+            }
+        }
+    }
+#ifdef ZANVER_HAS_SSSE3_SKIP
+    skips_by_vectors_ = !beginnings.empty() && __builtin_cpu_supports("ssse3");
+#endif
+}
+
+#ifdef ZANVER_HAS_SSSE3_SKIP
+namespace {
+
+// The buckets whose beginnings may start at each of the sixteen places from `at`.
+__attribute__((target("ssse3"))) inline unsigned candidates(const unsigned char* at, const __m128i* low,
+                                                            const __m128i* high) {
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    __m128i buckets = _mm_set1_epi8(-1);
+    for (int place = 0; place < 3; ++place) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + place));
+        const __m128i lows = _mm_shuffle_epi8(low[place], _mm_and_si128(bytes, nibble));
+        const __m128i highs = _mm_shuffle_epi8(high[place], _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble));
+        buckets = _mm_and_si128(buckets, _mm_and_si128(lows, highs));
+    }
+    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(buckets, _mm_setzero_si128()))) & 0xFFFF;
+}
+
+}  // namespace
+#endif
+
+#ifdef ZANVER_HAS_SSSE3_SKIP
+__attribute__((target("ssse3")))
+#endif
+std::size_t
+PatternSet::skip(const unsigned char* bytes, std::size_t at, std::size_t size, bool vectors) const noexcept {
+#ifdef ZANVER_HAS_SSSE3_SKIP
+    if (vectors && skips_by_vectors_) {
+        __m128i low[3];
+        __m128i high[3];
+        for (int place = 0; place < 3; ++place) {
+            low[place] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low_halves_[place]));
+            high[place] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(high_halves_[place]));
+        }
+        const auto first_of = [&](unsigned places, std::size_t from) {
+            for (; places != 0; places &= places - 1) {
+                const std::size_t place = from + static_cast<std::size_t>(__builtin_ctz(places));
+                if (may_begin(bytes[place], bytes[place + 1])) return place;
+            }
+            return size;
+        };
+        // Sixteen places while their three bytes are all in the text.
+        for (; at + 18 <= size; at += 16)
+            if (const std::size_t place = first_of(candidates(bytes + at, low, high), at); place != size) return place;
+        // The places left that have three bytes, in the last sixteen, loaded where the text
+        // ends (a copy would wait for its stores); the last two go one at a time.
+        if (size >= 18 && at + 2 < size) {
+            const std::size_t last = size - 18;
+            if (const std::size_t place = first_of(candidates(bytes + last, low, high) >> (at - last), at);
+                place != size)
+                return place;
+            at = size - 2;
+        }
+    }
+#else
+    (void)vectors;
+#endif
+    return skip_plain(bytes, at, size);
 }
 
 void PatternSet::build_table(std::size_t table_cells) {

@@ -43,8 +43,10 @@ public:
 
     // Calls `found(pattern_index)` once for every distinct pattern that occurs in `text`
     // (identical patterns are reported under each of their indices), in no set order.
+    // `vectors`: the places that cannot begin a pattern are passed over sixteen at a time
+    // where the processor can; without, one at a time.
     template <class Found>
-    void find_in(std::string_view text, Scratch& scratch, Found&& found) const;
+    void find_in(std::string_view text, Scratch& scratch, Found&& found, bool vectors = true) const;
 
 private:
     std::int32_t step(std::int32_t state, unsigned char byte) const noexcept;
@@ -97,6 +99,24 @@ private:
         const unsigned pair = static_cast<unsigned>(first) << 8 | second;
         return (may_begin_[pair >> 6] >> (pair & 63)) & 1;
     }
+    // The same skip one place at a time, from `at` on: the first place at or after it whose
+    // two bytes could begin a pattern, or the last place.
+    std::size_t skip_plain(const unsigned char* bytes, std::size_t at, std::size_t size) const noexcept {
+        while (at + 1 < size && !may_begin(bytes[at], bytes[at + 1])) ++at;
+        return at;
+    }
+
+    // The same skip sixteen places at a time, where the processor has the instructions for
+    // it: the patterns' first three bytes (a pattern shorter than that takes any byte after
+    // its end) in eight buckets, and per bucket and byte place the low and the high halves of
+    // the bytes found there, as bits. A place whose three bytes have, in one bucket, both
+    // halves at each place may begin a pattern of that bucket; only there are the two bytes
+    // looked up exactly.
+    std::size_t skip(const unsigned char* bytes, std::size_t at, std::size_t size, bool vectors) const noexcept;
+    void build_fingerprints(const std::vector<std::string_view>& patterns);
+    std::uint8_t low_halves_[3][16] = {};
+    std::uint8_t high_halves_[3][16] = {};
+    bool skips_by_vectors_ = false;
 };
 
 inline std::int32_t PatternSet::step(std::int32_t state, unsigned char byte) const noexcept {
@@ -128,7 +148,7 @@ void PatternSet::report(std::int32_t node, const Reporting<Found>& to) const {
 }
 
 template <class Found>
-void PatternSet::find_in(std::string_view text, Scratch& scratch, Found&& found) const {
+void PatternSet::find_in(std::string_view text, Scratch& scratch, Found&& found, bool vectors) const {
     if (pattern_count_ == 0) return;
     assert(scratch.seen_.size() == nodes_.size());  // made for this set
     if (++scratch.epoch_ == 0) {
@@ -140,9 +160,11 @@ void PatternSet::find_in(std::string_view text, Scratch& scratch, Found&& found)
     const std::size_t size = text.size();
     // At the start state no pattern is under way, so the places that cannot begin one are
     // passed over; the last byte is always stepped, for one-byte patterns.
+    const bool by_vectors = vectors && skips_by_vectors_;
     const auto skip = [&](std::size_t at) {
-        while (at + 1 < size && !may_begin(bytes[at], bytes[at + 1])) ++at;
-        return at;
+        // Most lines are short: a place is looked at on its own first.
+        if (at + 1 >= size || may_begin(bytes[at], bytes[at + 1])) return at;
+        return by_vectors ? this->skip(bytes, at + 1, size, true) : skip_plain(bytes, at + 1, size);
     };
     if (!table_.empty()) {
         const std::uint32_t* const table = table_.data();

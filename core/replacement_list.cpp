@@ -109,6 +109,15 @@ void ReplacementList::assign(std::vector<Entry> entries, std::size_t table_cells
         users_[it->second].push_back(i);
     }
     patterns_ = PatternSet(finds, table_cells);
+    bool seen[256] = {};
+    replacement_bytes_.clear();
+    for (const Entry& entry : entries_) {
+        for (const char c : entry_text(entry.replace)) {
+            if (seen[static_cast<unsigned char>(c)]) continue;
+            seen[static_cast<unsigned char>(c)] = true;
+            replacement_bytes_ += c;
+        }
+    }
 }
 
 namespace {
@@ -151,36 +160,41 @@ Change replace_every(std::string& line, std::string_view find, std::string_view 
 }  // namespace
 
 void ReplacementList::collect(std::string_view text, std::size_t after, Scratch& scratch,
-                              std::vector<std::size_t>& into) const {
+                              std::vector<std::size_t>& into, bool vectors) const {
     into.clear();
-    patterns_.find_in(text, scratch.patterns_, [&](std::size_t pattern) {
-        for (const std::size_t entry : users_[pattern])
-            if (entry >= after) into.push_back(entry);
-    });
+    patterns_.find_in(
+        text, scratch.patterns_,
+        [&](std::size_t pattern) {
+            for (const std::size_t entry : users_[pattern])
+                if (entry >= after) into.push_back(entry);
+        },
+        vectors);
     // Most lines hold one find text at most.
     if (into.size() > 1) std::sort(into.begin(), into.end());
 }
 
-void ReplacementList::apply(std::string& line, Scratch& scratch) const {
+bool ReplacementList::apply(std::string& line, Scratch& scratch, bool vectors) const {
     std::vector<std::size_t>& candidates = scratch.candidates_;
     std::vector<std::size_t>& fresh = scratch.fresh_;
     std::vector<std::size_t>& merged = scratch.merged_;
-    if (patterns_.empty() || line.empty()) return;
+    if (patterns_.empty() || line.empty()) return false;
     // The candidates always include every later entry whose find text occurs in the line.
-    collect(line, 0, scratch, candidates);
+    collect(line, 0, scratch, candidates, vectors);
     const std::size_t reach = patterns_.longest() - 1;
     std::size_t next = 0;
+    bool changed = false;
     while (next < candidates.size()) {
         const std::size_t row = candidates[next++];
         const Entry& entry = entries_[row];
         const Change change = replace_every(line, entry_text(entry.find), entry_text(entry.replace), scratch.line_);
         if (change.count == 0) continue;
+        changed = true;
         // A find text that occurs now but did not before overlaps the changed stretch (or
         // spans the gap a deletion left), so only that stretch and its reach are searched again.
         const std::size_t from = change.begin > reach ? change.begin - reach : 0;
         const std::size_t to = std::min(line.size(), change.end + reach);
         if (from >= to) continue;
-        collect(std::string_view(line).substr(from, to - from), row + 1, scratch, fresh);
+        collect(std::string_view(line).substr(from, to - from), row + 1, scratch, fresh, vectors);
         if (fresh.empty()) continue;
         merged.clear();
         std::set_union(candidates.begin() + static_cast<std::ptrdiff_t>(next), candidates.end(), fresh.begin(),
@@ -188,6 +202,7 @@ void ReplacementList::apply(std::string& line, Scratch& scratch) const {
         candidates.swap(merged);
         next = 0;
     }
+    return changed;
 }
 
 }  // namespace zanver

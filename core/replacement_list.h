@@ -94,6 +94,9 @@ public:
     void clear() { assign({}); }
 
     const std::vector<Entry>& entries() const noexcept { return entries_; }
+    // Every byte that occurs in a replacement text, once each: a line the list changed
+    // holds no byte that it did not hold before, but these.
+    std::string_view replacement_bytes() const noexcept { return replacement_bytes_; }
     std::size_t size() const noexcept { return entries_.size(); }
     // Whether the scan for find texts goes through the transition table.
     bool scans_by_table() const noexcept { return patterns_.has_table(); }
@@ -101,28 +104,32 @@ public:
     // Applies every entry to the line, in row order, each to the line as the entries
     // before it left it. Only entries whose find text occurs in the line are tried; after
     // a change, the changed stretch is looked at again for find texts it brought in.
-    // LineGrowsTooLong when the line would grow past grown_line_limit.
-    void apply(std::string& line, Scratch& scratch) const;
+    // LineGrowsTooLong when the line would grow past grown_line_limit. Returns whether an
+    // entry replaced anything: when not, the line is as it was. `vectors`: the search for
+    // find texts passes over places sixteen at a time where it can.
+    bool apply(std::string& line, Scratch& scratch, bool vectors = true) const;
     // The same with scratch of its own, for a single line.
-    void apply(std::string& line) const {
+    bool apply(std::string& line) const {
         Scratch scratch(*this);
-        apply(line, scratch);
+        return apply(line, scratch);
     }
 
 private:
     // The entries from row `after` on whose find text occurs in `text`, in row order.
-    void collect(std::string_view text, std::size_t after, Scratch& scratch,
-                 std::vector<std::size_t>& into) const;
+    void collect(std::string_view text, std::size_t after, Scratch& scratch, std::vector<std::size_t>& into,
+                 bool vectors) const;
 
     std::vector<Entry> entries_;
+    std::string replacement_bytes_;
     PatternSet patterns_;                            // one pattern per distinct find text
     std::vector<std::vector<std::size_t>> users_;    // pattern -> entries with that find text
 };
 
-// Applies the active replacement list to the current line.
-inline void apply_spisok(std::string& line, const ReplacementList& list, ReplacementList::Scratch& scratch) {
-    list.apply(line, scratch);
+// Applies the active replacement list to the current line; whether it changed anything.
+inline bool apply_spisok(std::string& line, const ReplacementList& list, ReplacementList::Scratch& scratch,
+                         bool vectors = true) {
+    return list.apply(line, scratch, vectors);
 }
-inline void apply_spisok(std::string& line, const ReplacementList& list) { list.apply(line); }
+inline bool apply_spisok(std::string& line, const ReplacementList& list) { return list.apply(line); }
 
 }  // namespace zanver

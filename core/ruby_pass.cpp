@@ -177,8 +177,11 @@ StepResult RubyPass::step(Line& current, const StepContext& context) {
         break;
     }
 
-    current.holds = ruby::remove_op_prefixes(line);
-    return finish_step(current, context, "end", substitute_, emit_);
+    // The one rule of the code, sixteen places at a time with vectors; what its scan sees of
+    // "?" and TAB on the way is what the output's prefilter takes.
+    const ClassBits seen = scans_.vectors ? ruby::remove_op_prefixes(line) : ruby::remove_op_prefixes_plain(line);
+    current.holds = scans_.prefilter ? seen : all_classes;
+    return finish_step(current, context, "end", substitute_, emit_, scans_);
 }
 
 }  // namespace zanver

@@ -13,9 +13,17 @@ enum class RubySection { before, header, middle, skipping, code };
 class RubyPass : public PassState<RubySection> {
 public:
     using Section = RubySection;
+    using PassState::PassState;
 
     // The bytes the run output looks for; the step itself looks at every line.
     static constexpr ByteClasses output_classes{"?\t"};
+
+    // What a line may hold before its step: anything, as the step finds out what it holds
+    // on its way over it; what other text holds, as the output counts it.
+    ClassBits holds_of(std::string_view) const noexcept { return all_classes; }
+    ClassBits classes_in(std::string_view text) const noexcept {
+        return scans_.prefilter ? output_classes.of(text) : all_classes;
+    }
 
     StepResult step(Line& line, const StepContext& context);
 };

@@ -124,16 +124,6 @@ constexpr const ByteClasses& classes_looked_at() {
         return Pass::output_classes;
 }
 
-// The byte classes a line holds, for a pass that looks at them; all of them for one that
-// searches its lines anyway.
-template <class Pass>
-ClassBits classes_of(std::string_view line) {
-    if constexpr (requires { Pass::classes; })
-        return Pass::classes.of(line);
-    else
-        return all_classes;
-}
-
 }  // namespace detail
 
 // The run frame: the header template to the sink, then every source line from the second
@@ -142,10 +132,10 @@ ClassBits classes_of(std::string_view line) {
 // fails with the host untouched. After the ipp end of program the rest of the source is
 // still read (and counted), as a source held whole would be. `expand_tabs`: the ipp
 // output's TABs become two spaces each. `scratch` serves `list`; one that serves many
-// runs in turn is made once for them all.
+// runs in turn is made once for them all. `scans`: how the pass looks at its lines.
 template <class Pass, SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
 RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const ReplacementList& list,
-                    ReplacementList::Scratch& scratch, Host& host, bool expand_tabs) {
+                    ReplacementList::Scratch& scratch, Host& host, bool expand_tabs, Scans scans = {}) {
     Line line;
     // Counted in a local, not in the returned counts, so the loop keeps it in a register.
     std::size_t lines_read = 0;
@@ -156,10 +146,10 @@ RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const 
     for (std::size_t i = 0; i < header.size(); ++i) output.append(header.line(i));
     detail::BusyScope<Host> busy(host);
     host.set_progress_maximum(source.known_line_count());
-    Pass pass;
+    Pass pass(scans);
     const auto append_step_line = [&output](std::string_view added) { output.append(added); };
     const StepLines step_lines(append_step_line);
-    StepContext context{{}, false, step_lines, list, scratch};
+    StepContext context{{}, false, step_lines, list, scratch, pass.classes_in(list.replacement_bytes())};
     bool stopped = false;
     try {
         while (any && source.read_line(line.text)) {
@@ -167,7 +157,7 @@ RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const 
             host.process_events();
             host.set_progress(index);
             output.set_source_line(index + 1);
-            line.holds = detail::classes_of<Pass>(line.text);
+            line.holds = pass.holds_of(line.text);
             context.next_line = source.peek();
             context.debug = host.debug();
             const StepResult result = pass.step(line, context);

@@ -175,6 +175,26 @@ inline int run_one_input(zanver::Dialect dialect, const std::uint8_t* data, std:
     zanver::TextBufferSink sink(lines);
     zanver::convert_lines(dialect, small_blocks, sink, fresh.PredText, fresh.Spisok_main, quiet);
     check(lines == output, "reading in small blocks gives the same output");
+
+    // The plain loops alone, without the byte-class prefilter and the vector scans, give
+    // the same lines and marks.
+    zanver::TextBufferSource plain_source(source);
+    zanver::TextBuffer plain_lines;
+    zanver::TextBufferSink plain_sink(plain_lines);
+    zanver::ReplacementList::Scratch scratch(fresh.Spisok_main);
+    const zanver::RunCounts plain =
+        dialect == zanver::Dialect::ipp
+            ? zanver::run_frame<zanver::IppPass>(plain_source, plain_sink, fresh.PredText, fresh.Spisok_main, scratch,
+                                                 quiet, true, zanver::plain_scans)
+            : zanver::run_frame<zanver::RubyPass>(plain_source, plain_sink, fresh.PredText, fresh.Spisok_main, scratch,
+                                                  quiet, false, zanver::plain_scans);
+    check(plain_lines == output, "the plain loops give the same output");
+    zanver::TextBufferSource fast_source(source);
+    zanver::TextBuffer fast_lines;
+    zanver::TextBufferSink fast_sink(fast_lines);
+    const zanver::RunCounts fast =
+        zanver::convert_lines(dialect, fast_source, fast_sink, fresh.PredText, fresh.Spisok_main, quiet);
+    check(plain.marked_lines == fast.marked_lines, "the plain loops count the same marks");
     return 0;
 }
 

@@ -20,11 +20,12 @@ struct Rewrite {
     std::string result;
 };
 
-void check_rewrites(void (*rewrite)(std::string&), const std::vector<Rewrite>& cases) {
+// Each rewrite also tells whether it changed the line.
+void check_rewrites(bool (*rewrite)(std::string&), const std::vector<Rewrite>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.line));
         std::string line = c.line;
-        rewrite(line);
+        EXPECT_EQ(rewrite(line), c.result != c.line);
         EXPECT_EQ(line, c.result);
     }
 }
@@ -127,20 +128,23 @@ TEST(IppRewrite, StringQuotes) {
 
 TEST(IppRewrite, ComparisonSigns) {
     check_rewrites(ipp::double_comparison_signs, {
-        {"if x = 1 then y := 2;", "if x == 1 then y :== 2;"},
-        {"if x >= 1 then", "if x >= 1 then"},
-        {"if x <= 1 then", "if x <= 1 then"},
-        {"if x <> 1 then", "if x <> 1 then"},
-        {"if x == 1 then", "if x ==== 1 then"},
-        {"if x != 1 then", "if x !== 1 then"},
-        {"=if", "==if"},                // an "=" in the first position is doubled
-        {"if a>=b=c", "if a>=b==c"},
-        {"if =>", "if ==>"},
-        {"if x=>=1", "if x==>=1"},
-        {"gift = 1", "gift == 1"},      // "if" inside a word counts
-        {"x = 1", "x = 1"},
-        {"IF x = 1", "IF x = 1"},
-    });
+                                                     {"if x = 1 then y := 2;", "if x == 1 then y :== 2;"},
+                                                     {"if x >= 1 then", "if x >= 1 then"},
+                                                     {"if x <= 1 then", "if x <= 1 then"},
+                                                     {"if x <> 1 then", "if x <> 1 then"},
+                                                     {"if x == 1 then", "if x ==== 1 then"},
+                                                     {"if x != 1 then", "if x !== 1 then"},
+                                                     {"=if", "==if"},  // an "=" in the first position is doubled
+                                                     {"if a>=b=c", "if a>=b==c"},
+                                                     {"if =>", "if ==>"},
+                                                     {"if x=>=1", "if x==>=1"},
+                                                     {"gift = 1", "gift == 1"},  // "if" inside a word counts
+                                                     {"x = 1", "x = 1"},
+                                                     {"IF x = 1", "IF x = 1"},
+                                                     // More signs than the fast path keeps places for.
+                                                     {"if a=b=c=d=e=f=g=h=i=j=k=l=m=n=o=p=q=>=<=x",
+                                                      "if a==b==c==d==e==f==g==h==i==j==k==l==m==n==o==p==q==>=<=x"},
+                                                 });
 }
 
 // Runs one line through the pass once the routines have begun, the way the run frame

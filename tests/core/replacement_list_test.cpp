@@ -2,13 +2,15 @@
 // ReplacementList::apply only tries the entries whose find text occurs in the line, so it
 // is checked here against the plain form written step by step from the list rules, with
 // the find texts' transition table and without it.
+#include "core/replacement_list.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "core/replacement_list.h"
 #include "core/replacement_list.h"
 #include "tests/core/plain_substitution.h"
 #include "tests/support/run_support.h"
@@ -129,16 +131,25 @@ void check_random_lists(unsigned seed, const std::string& alphabet, bool long_te
         for (int n = 0; n < 30; ++n) {
             const std::string source = generate.line(long_texts);
             std::string expected = source;
+            std::size_t replaced = 0;
             for (const Entry& entry : entries) {
                 const std::string find = entry.find.substr(0, 255);
                 const bool held = !find.empty() && source.find(find) != std::string::npos;
                 const std::size_t count = plain_replace_all(expected, entry);
+                replaced += count;
                 if (count > 0 && !held) ++coverage.created;
                 if (count == 0 && held) ++coverage.destroyed;
                 if (count > 0 && find.size() == 255) ++coverage.long_matches;
             }
             std::string line = source;
-            list.apply(line);
+            // Whether it replaced anything, which a caller relies on to keep what it knows
+            // of a line that stayed as it was.
+            ASSERT_EQ(list.apply(line), replaced > 0) << testing::PrintToString(source);
+            // The search passing over places one at a time finds the same.
+            std::string plain = source;
+            ReplacementList::Scratch scratch(list);
+            list.apply(plain, scratch, false);
+            ASSERT_EQ(plain, expected) << "without vectors, line " << testing::PrintToString(source);
             ++coverage.lines;
             if (expected != source) ++coverage.changed;
             if (line != expected) {
@@ -188,6 +199,54 @@ TEST(ApplySpisok, OneEntryListsMatchThePlainForm) {
         plain_replace_all(plain, entry);
         ASSERT_EQ(line, plain);
     }
+}
+
+// What a changed line may have gained: each byte of the replacement texts once, in the
+// order they first occur, as far as the texts take part (255 characters).
+TEST(ReplacementList, ReplacementBytesAreTheBytesOfTheReplacementTexts) {
+    EXPECT_EQ(ReplacementList().replacement_bytes(), "");
+    EXPECT_EQ(ReplacementList({{"a", "x?y"}, {"b", "yz\t"}, {"c", ""}, {"", "q"}}).replacement_bytes(), "x?yz\tq");
+    EXPECT_EQ(ReplacementList({{"a", std::string(255, 'r') + "?"}}).replacement_bytes(), "r");
+}
+
+// The search for find texts passes over places that cannot begin one sixteen at a time,
+// by the first three bytes of the texts; it must miss none. Sets of many texts over a dozen
+// bytes (zero and high bytes among them, texts shorter than three bytes too), in texts
+// long and short, so that every place of a step and of the padded rest is where one begins.
+TEST(PatternSet, FindsTheSameTextsWithAndWithoutVectorsAsAPlainSearch) {
+    const std::string alphabet("abcdeXYZ\0\xE0\xFF(", 12);
+    std::mt19937 random(11);
+    const auto text = [&](std::size_t shortest, std::size_t longest) {
+        std::string made(shortest + random() % (longest - shortest + 1), 'a');
+        for (char& c : made) c = alphabet[random() % alphabet.size()];
+        return made;
+    };
+    std::size_t found_texts = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::string> owned;
+        const std::size_t count = 1 + random() % 60;
+        const std::size_t shortest = random() % 3 == 0 ? 1 : 3;
+        for (std::size_t i = 0; i < count; ++i) owned.push_back(text(shortest, 6));
+        const std::vector<std::string_view> patterns(owned.begin(), owned.end());
+        const PatternSet set(patterns);
+        PatternSet::Scratch scratch(set);
+        for (int n = 0; n < 40; ++n) {
+            const std::string line = text(0, 80);
+            std::vector<std::size_t> expected;
+            for (std::size_t i = 0; i < patterns.size(); ++i)
+                if (line.find(patterns[i]) != std::string::npos) expected.push_back(i);
+            found_texts += expected.size();
+            for (const bool vectors : {true, false}) {
+                std::vector<std::size_t> found;
+                set.find_in(
+                    line, scratch, [&](std::size_t i) { found.push_back(i); }, vectors);
+                std::sort(found.begin(), found.end());
+                ASSERT_EQ(found, expected) << (vectors ? "with" : "without") << " vectors, round " << round << ", line "
+                                           << testing::PrintToString(line);
+            }
+        }
+    }
+    EXPECT_GT(found_texts, 20000u);
 }
 
 }  // namespace
