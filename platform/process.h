@@ -34,7 +34,7 @@ public:
     FolderTurn& operator=(const FolderTurn&) = delete;
 
 private:
-    std::intptr_t held_;  // the folder's descriptor, or the mutex's handle; -1 when none
+    std::intptr_t held_ = -1;  // the folder's descriptor, or the mutex's handle; -1 when none
 };
 
 // Runs `program` (a path, as it is given) with `arguments` (UTF-8) in `folder`. On Windows

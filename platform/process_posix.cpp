@@ -186,7 +186,7 @@ std::optional<std::string> environment_value(const char* name) {
     return std::string(value);
 }
 
-FolderTurn::FolderTurn(const std::string& folder) : held_(-1) {
+FolderTurn::FolderTurn(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     for (;;) {

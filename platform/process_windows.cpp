@@ -232,7 +232,7 @@ std::optional<std::string> environment_value(const char* name) {
 
 // Windows locks no folder, so the turn is a mutex named after the folder's path (in any
 // case, as Windows names ignore it), for the processes of this user's session.
-FolderTurn::FolderTurn(const std::string& folder) : held_(-1) {
+FolderTurn::FolderTurn(const std::string& folder) {
     std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
     for (const unsigned char c : text::lower_case(folder)) {
         hash ^= c;

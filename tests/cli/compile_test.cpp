@@ -319,6 +319,7 @@ TEST_F(CompileTest, SeparateRunsInOneFolderCompileOneAtATime) {
                   ipp_source_with(joined({"  n := ", std::to_string(i), ";"})));
     std::vector<ProcessResult> results(runs);
     std::vector<std::thread> threads;
+    threads.reserve(runs);
     for (int i = 0; i < runs; ++i)
         threads.emplace_back([this, i, &results] {
             results[static_cast<std::size_t>(i)] = compile({joined({"scripts/p", std::to_string(i), ".ipp"})});
