@@ -18,13 +18,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The folder the compiler runs in, absolute and normalised, so that two names of it meet.
+std::string absolute_folder(const fs::path& folder) {
+    std::error_code error;
+    const fs::path absolute = fs::weakly_canonical(fs::absolute(folder, error), error);
+    return platform::from_fs_path(absolute.lexically_normal());
+}
+
 // One lock per folder the compiler runs in, named by its absolute path.
-std::mutex& folder_lock(const fs::path& folder) {
+std::mutex& folder_lock(const std::string& absolute) {
     static std::mutex registry_lock;
     static std::map<std::string, std::unique_ptr<std::mutex>> locks;
-    std::error_code error;
-    fs::path absolute = fs::weakly_canonical(fs::absolute(folder, error), error);
-    std::string key = platform::from_fs_path(absolute.lexically_normal());
+    std::string key = absolute;
     if (platform::paths_ignore_case) key = text::lower_case(key);
     const std::lock_guard<std::mutex> guard(registry_lock);
     std::unique_ptr<std::mutex>& lock = locks[key];
@@ -188,7 +193,12 @@ CompileOutcome compile_file(const CompilerSettings& compiler, const CompileReque
 
     platform::ProgramRun run;
     {
-        const std::lock_guard<std::mutex> one_at_a_time(folder_lock(folder));
+        // One compile at a time in a folder, from this process and from any other zanverc:
+        // the compiler's temporary file may have the same name in every run (its
+        // WebAssembly build names it from a process id and a random number that never vary).
+        const std::string absolute_run_folder = absolute_folder(folder);
+        const std::lock_guard<std::mutex> one_at_a_time(folder_lock(absolute_run_folder));
+        const platform::FolderTurn other_processes_wait(absolute_run_folder);
         const fs::file_time_type started = fs::file_time_type::clock::now() - std::chrono::seconds(2);
         std::string program = compiler.program;
         if (is_node_module(program)) {

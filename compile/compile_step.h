@@ -62,7 +62,7 @@ struct CompileOutcome {
 };
 
 // Compiles one file. At most one compile runs at a time in one folder (the compiler's own
-// temporary files would clash), whichever thread asks.
+// temporary files would clash), whichever thread or other zanverc process asks.
 CompileOutcome compile_file(const CompilerSettings& compiler, const CompileRequest& request);
 
 }  // namespace zanver

@@ -2,6 +2,7 @@
 // Another program run to its end with a time limit: its standard input empty, its standard
 // output and standard error caught together, in the folder asked for.
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,22 @@ struct ProgramRun {
     int exit_code = -1;   // the exit code, or 128 + the signal that ended it
     std::string output;   // standard output and standard error, in the order they came
     std::string problem;  // why it could not be started
+};
+
+// Held while a program runs in `folder`, so that other processes holding it for the same
+// folder wait until it is let go: runs of one program in one folder take turns across
+// processes too. A lock on the folder itself where POSIX systems allow one (nothing is made
+// in it), a named mutex on Windows; where neither can be had the holder goes on unlocked.
+// `folder` is the absolute, normalised path, so that two names of one folder meet.
+class FolderTurn {
+public:
+    explicit FolderTurn(const std::string& folder);
+    ~FolderTurn();
+    FolderTurn(const FolderTurn&) = delete;
+    FolderTurn& operator=(const FolderTurn&) = delete;
+
+private:
+    std::intptr_t held_ = -1;  // the folder's descriptor, or the mutex's handle; -1 when none
 };
 
 // Runs `program` (a path, as it is given) with `arguments` (UTF-8) in `folder`. On Windows

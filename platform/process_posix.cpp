@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -183,6 +184,23 @@ std::optional<std::string> environment_value(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0') return std::nullopt;
     return std::string(value);
+}
+
+FolderTurn::FolderTurn(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    for (;;) {
+        if (::flock(fd, LOCK_EX) == 0) {
+            held_ = fd;
+            return;
+        }
+        if (errno != EINTR) break;
+    }
+    ::close(fd);
+}
+
+FolderTurn::~FolderTurn() {
+    if (held_ >= 0) ::close(static_cast<int>(held_));
 }
 
 }  // namespace zanver::platform

@@ -230,4 +230,31 @@ std::optional<std::string> environment_value(const char* name) {
     return utf8_from_wide(value.c_str());
 }
 
+// Windows locks no folder, so the turn is a mutex named after the folder's path (in any
+// case, as Windows names ignore it), for the processes of this user's session.
+FolderTurn::FolderTurn(const std::string& folder) {
+    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+    for (const unsigned char c : text::lower_case(folder)) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    std::wstring name = L"Local\\zanver-folder-";
+    for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[(hash >> shift) & 15];
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+    if (mutex == nullptr) return;
+    const DWORD waited = WaitForSingleObject(mutex, INFINITE);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+        held_ = reinterpret_cast<std::intptr_t>(mutex);
+        return;
+    }
+    CloseHandle(mutex);
+}
+
+FolderTurn::~FolderTurn() {
+    if (held_ == -1) return;
+    const HANDLE mutex = reinterpret_cast<HANDLE>(held_);
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+}
+
 }  // namespace zanver::platform

@@ -13,6 +13,7 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tests/cli/example_scripts.h"
@@ -305,6 +306,35 @@ TEST_F(CompileTest, ManyFilesInOneFolderCompileOneAtATimeAndReportInOrder) {
     EXPECT_LT(first, second);
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 4) << result.err;
     EXPECT_EQ(result.err.find("another compile"), std::string::npos) << result.err;
+}
+
+// Separate runs of zanverc (a make -j, an editor's task beside a terminal) in one folder
+// still compile one at a time there: the compiler's WebAssembly build gives its temporary
+// file the same name in every run, so two at once would compile each other's text.
+TEST_F(CompileTest, SeparateRunsInOneFolderCompileOneAtATime) {
+    ScopedEnvironment slow("STAND_IN_DELAY_MS", "150");
+    constexpr int runs = 4;
+    for (int i = 0; i < runs; ++i)
+        box.write(joined({"scripts/p", std::to_string(i), ".ipp"}),
+                  ipp_source_with(joined({"  n := ", std::to_string(i), ";"})));
+    std::vector<ProcessResult> results(runs);
+    std::vector<std::thread> threads;
+    threads.reserve(runs);
+    for (int i = 0; i < runs; ++i)
+        threads.emplace_back([this, i, &results] {
+            results[static_cast<std::size_t>(i)] = compile({joined({"scripts/p", std::to_string(i), ".ipp"})});
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (int i = 0; i < runs; ++i) {
+        const ProcessResult& result = results[static_cast<std::size_t>(i)];
+        EXPECT_EQ(result.exit_status, 0) << i << ": " << result.err;
+        EXPECT_EQ(result.err.find("another compile"), std::string::npos) << result.err;
+        const std::string stem = joined({"scripts/p", std::to_string(i)});
+        ASSERT_TRUE(box.exists(stem + ".int")) << stem;
+        EXPECT_NE(box.read(stem + ".int").find(joined({"n := ", std::to_string(i), ";"})), std::string::npos) << stem;
+    }
+    // Nothing of the lock is left in the folder.
+    EXPECT_EQ(files_in("scripts").size(), runs * 3u);
 }
 
 TEST_F(CompileTest, CheckWritesNothingAndTellsWhatWouldChange) {
