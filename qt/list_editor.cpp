@@ -16,10 +16,15 @@
 
 #include "qt/engine_path.h"
 #include "qt/fixed_pitch_font.h"
+#include "qt/form.h"
 #include "qt/message_box.h"
 #include "qt/qt_text.h"
 
 namespace zanver::qt {
+
+constexpr int row_height = window::editor_row_height;
+constexpr int find_column_width = window::editor_find_column_width;
+constexpr int replace_column_width = window::editor_replace_column_width;
 
 // The table's heading strip. A style's header sections keep a margin above and below their
 // text that a 16-pixel strip has no room for, so the descenders of "ipp|Ruby" would be cut:
@@ -63,7 +68,13 @@ public:
         setHorizontalHeader(new HeadingStrip(this));
     }
 
-    // Typing a letter selects nothing: "Удалить" acts on the row the user chose.
+    // As wide as the two columns, the scroll bar and the frame.
+    QSize sizeHint() const override {
+        return {2 * frameWidth() + find_column_width + replace_column_width + verticalScrollBar()->sizeHint().width(),
+                QTableWidget::sizeHint().height()};
+    }
+
+    // Typing a letter selects nothing: Udalit acts on the row the user chose.
     void keyboardSearch(const QString&) override {}
 
     // Scrolls so that `row` is the first row shown below the headings.
@@ -142,21 +153,6 @@ private:
 
 namespace {
 
-constexpr int client_width = 400;
-constexpr int client_height = 272;
-constexpr int row_height = 16;
-constexpr int find_column_width = 140;
-constexpr int replace_column_width = 139;
-
-QPushButton* make_button(QWidget* parent, const char* name, const char* caption, const QRect& place) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    // No button is the default: Enter presses only the focused one (see keyPressEvent).
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    button->setGeometry(place);
-    return button;
-}
 
 }  // namespace
 
@@ -164,25 +160,32 @@ ListEditor::ListEditor(QWidget* parent, Dialect dialect, const QString& program_
     : QDialog(parent),
       behaviour_(static_cast<window::EditorView&>(*this), dialect,
                  to_engine_path(with_trailing_separator(program_folder))) {
-    build_form();
+    set_up();
 }
 
 QString ListEditor::list_file_path() const { return from_engine_path(behaviour_.list_file()); }
 
 ListEditor::~ListEditor() = default;
 
-void ListEditor::build_form() {
+void ListEditor::set_up() {
     setObjectName(QStringLiteral("zanver_redupr"));
-    setWindowTitle(QStringLiteral("Редактор списка замен"));
+    const BuiltForm form =
+        qt::build_form(*this, window::editor_form(), [](QWidget* parent) { return new SpisokTable(parent); });
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(client_width, client_height);
     setSizeGripEnabled(false);
+    GroupBox1 = form.get<QGroupBox>(window::editor_ids::GroupBox1);
+    ipp_vv = form.get<QLineEdit>(window::editor_ids::ipp_vv);
+    bis_vv = form.get<QLineEdit>(window::editor_ids::bis_vv);
+    Spisok = form.get<SpisokTable>(window::editor_ids::Spisok);
+    save_spisok = form.get<QPushButton>(window::editor_ids::save_spisok);
+    Dobavit = form.get<QPushButton>(window::editor_ids::Dobavit);
+    Zamenit = form.get<QPushButton>(window::editor_ids::Zamenit);
+    Udalit = form.get<QPushButton>(window::editor_ids::Udalit);
+    Izmen = form.get<QPushButton>(window::editor_ids::Izmen);
+    Zakrit = form.get<QPushButton>(window::editor_ids::Zakrit);
 
     const QFont fixed_font = fixed_pitch_font(12);
-
-    Spisok = new SpisokTable(this);
-    Spisok->setObjectName(QStringLiteral("Spisok"));
     Spisok->setFont(fixed_font);
     Spisok->setColumnCount(2);
     Spisok->setRowCount(1);
@@ -211,42 +214,7 @@ void ListEditor::build_form() {
     headings->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Spisok->setColumnWidth(0, find_column_width);
     Spisok->setColumnWidth(1, replace_column_width);
-    const int table_width = 2 * Spisok->frameWidth() + find_column_width + replace_column_width +
-                            Spisok->verticalScrollBar()->sizeHint().width();
-    const int table_top = 56;
-    Spisok->setGeometry(8, table_top, table_width, client_height - table_top - 8);
     Spisok->viewport()->installEventFilter(this);
-
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 4, table_width, 46);
-    ipp_vv = new QLineEdit(GroupBox1);
-    ipp_vv->setObjectName(QStringLiteral("ipp_vv"));
-    ipp_vv->setGeometry(8, 14, find_column_width - 8, 24);
-    bis_vv = new QLineEdit(GroupBox1);
-    bis_vv->setObjectName(QStringLiteral("bis_vv"));
-    bis_vv->setGeometry(find_column_width + 4, 14, table_width - find_column_width - 12, 24);
-
-    const int buttons_left = 8 + table_width + 8;
-    const int button_width = client_width - buttons_left - 8;
-    const auto place = [&](int top) { return QRect(buttons_left, top, button_width, 25); };
-    Dobavit = make_button(this, "Dobavit", "Добавить", place(12));
-    Zamenit = make_button(this, "Zamenit", "Заменить", place(44));
-    Udalit = make_button(this, "Udalit", "Удалить", place(76));
-    Izmen = make_button(this, "Izmen", "Изменить", place(108));
-    Izmen->setVisible(false);
-    Izmen->setFocusPolicy(Qt::NoFocus);
-    save_spisok = make_button(this, "save_spisok", "Сохранить", place(client_height - 8 - 25 - 32));
-    Zakrit = make_button(this, "Zakrit", "Закрыть", place(client_height - 8 - 25));
-
-    GroupBox1->setFocusPolicy(Qt::NoFocus);
-    setTabOrder(ipp_vv, bis_vv);
-    setTabOrder(bis_vv, Dobavit);
-    setTabOrder(Dobavit, Zakrit);
-    setTabOrder(Zakrit, Udalit);
-    setTabOrder(Udalit, Zamenit);
-    setTabOrder(Zamenit, Spisok);
-    setTabOrder(Spisok, save_spisok);
 
     // Nothing is usable before the list is loaded, but closing.
     ListEditor::show_parts(window::EditorPart::rows | window::EditorPart::buttons);
@@ -282,7 +250,7 @@ void ListEditor::showEvent(QShowEvent* event) {
 void ListEditor::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Escape:
-        // Esc does nothing: the editor closes by "Закрыть" or by its close box only.
+        // Esc does nothing: the editor closes by Zakrit or by its close box only.
         event->accept();
         return;
     case Qt::Key_Return:

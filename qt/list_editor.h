@@ -49,7 +49,7 @@ private:
     void focus(window::EditorField field) override;
     void close_editor() override;
 
-    void build_form();
+    void set_up();
     void show_rows();
     void show_selection();
     void show_fields();
@@ -65,12 +65,12 @@ private:
     QLineEdit* ipp_vv = nullptr;     // find text being entered
     QLineEdit* bis_vv = nullptr;     // replacement text being entered
     SpisokTable* Spisok = nullptr;   // the list; row 0 is the heading row
-    QPushButton* save_spisok = nullptr;  // "Сохранить": save
-    QPushButton* Dobavit = nullptr;  // "Добавить": add
-    QPushButton* Zamenit = nullptr;  // "Заменить": replace the selected entry
-    QPushButton* Udalit = nullptr;   // "Удалить": delete the selected entry
-    QPushButton* Izmen = nullptr;    // "Изменить", never visible: load the selected entry into the fields
-    QPushButton* Zakrit = nullptr;   // "Закрыть": save if allowed, then close
+    QPushButton* save_spisok = nullptr;  // saves
+    QPushButton* Dobavit = nullptr;      // adds
+    QPushButton* Zamenit = nullptr;      // replaces the selected entry
+    QPushButton* Udalit = nullptr;       // deletes the selected entry
+    QPushButton* Izmen = nullptr;        // never visible: loads the selected entry into the fields
+    QPushButton* Zakrit = nullptr;       // saves if allowed, then closes
 };
 
 // Creates the editor for the dialect's list file in `program_folder` (ending in a

@@ -1,5 +1,6 @@
 #include "qt/main_window.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,17 +12,21 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 #include <QUrl>
 
 #include "qt/engine_path.h"
 #include "qt/file_dialog.h"
+#include "qt/form.h"
+#include "qt/gauge.h"
 #include "qt/list_editor.h"
 #include "qt/message_box.h"
-#include "ui_main_window.h"
 #include "window/contact.h"
 
 namespace zanver::qt {
@@ -54,13 +59,41 @@ void set_field(QLineEdit* field, const std::string& value) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<::Ui::MainWindow>()), behaviour_(static_cast<window::MainView&>(*this)) {
-    ui_->setupUi(this);
+struct MainWindow::Controls {
+    explicit Controls(const BuiltForm& form)
+        : ruby_bis_conv(form.get<QPushButton>(window::main_ids::ruby_bis_conv)),
+          ipp_bis_conv(form.get<QPushButton>(window::main_ids::ipp_bis_conv)),
+          red_spisok_ruby(form.get<QPushButton>(window::main_ids::red_spisok_ruby)),
+          red_spisok_ipp(form.get<QPushButton>(window::main_ids::red_spisok_ipp)),
+          contact(form.get<QLabel>(window::main_ids::contact)),
+          SpeedButton1(form.get<QToolButton>(window::main_ids::SpeedButton1)),
+          source_path(form.get<QLineEdit>(window::main_ids::source_path)),
+          ssl_path(form.get<QLineEdit>(window::main_ids::ssl_path)),
+          work_path(form.get<QLineEdit>(window::main_ids::work_path)),
+          otladka(form.get<QCheckBox>(window::main_ids::otladka)),
+          vis(form.get<QLabel>(window::main_ids::vis)),
+          Gauge1(form.get<Gauge>(window::main_ids::Gauge1)) {}
+
+    QPushButton* ruby_bis_conv;
+    QPushButton* ipp_bis_conv;
+    QPushButton* red_spisok_ruby;
+    QPushButton* red_spisok_ipp;
+    QLabel* contact;
+    QToolButton* SpeedButton1;
+    QLineEdit* source_path;
+    QLineEdit* ssl_path;
+    QLineEdit* work_path;
+    QCheckBox* otladka;
+    QLabel* vis;
+    Gauge* Gauge1;
+};
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), behaviour_(static_cast<window::MainView&>(*this)) {
+    setObjectName(QStringLiteral("Tzanver_main"));
+    ui_ = std::make_unique<Controls>(build_form(*this, window::main_form()));
     // Fixed single border: system menu and minimise box, no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(417, 208);
     setAcceptDrops(true);
     ui_->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     ui_->contact->setText(QString::fromUtf8(window::contact_name()));

@@ -15,10 +15,6 @@
 
 #include "window/main_window.h"
 
-namespace Ui {
-class MainWindow;
-}
-
 namespace zanver::qt {
 
 class MainWindow : public QWidget, private window::MainView {
@@ -81,7 +77,8 @@ private:
     // Whether a point of the window (in its own coordinates) is over the contact label's text.
     bool over_contact_text(const QPoint& point) const;
 
-    std::unique_ptr<::Ui::MainWindow> ui_;
+    struct Controls;
+    std::unique_ptr<Controls> ui_;    // the window's controls, built from window::main_form()
     window::Tzanver_main behaviour_;  // what the window does; owns the buffers and Spisok_main
     bool activated_ = false;          // FormActivate has been queued
     bool closing_ = false;

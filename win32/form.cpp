@@ -1,14 +1,91 @@
 #include "win32/form.h"
 
+#include <commctrl.h>
+
 #include <string>
 
 #include "win32/dpi.h"
+#include "win32/gauge.h"
+#include "win32/wide_text.h"
 
 namespace zanver::win32 {
 
+namespace {
+
+constexpr DWORD button_style = WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD field_style = WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD label_style = SS_LEFT | SS_NOPREFIX;
+constexpr DWORD table_style =
+    WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA | LVS_NOSORTHEADER;
+
+ControlSpec spec_of(const window::Control& control) {
+    using enum window::ControlKind;
+    ControlSpec spec{control.id,
+                     L"Button",
+                     wide_from_utf8(control.caption),
+                     0,
+                     0,
+                     control.place.x,
+                     control.place.y,
+                     control.place.width,
+                     control.place.height};
+    switch (control.kind) {
+    case push_button:
+        spec.style = button_style;
+        break;
+    case check_box:
+        spec.style = WS_TABSTOP | BS_AUTOCHECKBOX;
+        break;
+    case field:
+        spec.window_class = L"Edit";
+        spec.style = field_style;
+        spec.ex_style = WS_EX_CLIENTEDGE;
+        break;
+    case label:
+        spec.window_class = L"Static";
+        spec.style = label_style;
+        break;
+    case status:
+        spec.window_class = L"Static";
+        spec.style = SS_CENTER | SS_NOPREFIX;
+        break;
+    case link:
+        spec.window_class = L"Static";
+        spec.style = label_style | SS_NOTIFY;
+        break;
+    case frame:
+        spec.style = BS_GROUPBOX;
+        break;
+    // A push button drawn by its window: it acts on release, and sliding off before then cancels.
+    case picker:
+        spec.style = BS_OWNERDRAW;
+        break;
+    case gauge:
+        spec.window_class = gauge::window_class();
+        break;
+    case table:
+        spec.window_class = WC_LISTVIEWW;
+        spec.style = table_style;
+        spec.ex_style = WS_EX_CLIENTEDGE;
+        break;
+    }
+    // A hidden control is neither shown nor reached by Tab.
+    spec.style = control.hidden ? spec.style & ~static_cast<DWORD>(WS_TABSTOP) : spec.style | WS_VISIBLE;
+    return spec;
+}
+
+}  // namespace
+
+std::vector<ControlSpec> control_specs(const window::Form& form) {
+    std::vector<ControlSpec> specs;
+    specs.reserve(form.controls.size());
+    for (const window::Control& control : form.controls) specs.push_back(spec_of(control));
+    return specs;
+}
+
 void create_controls(HWND parent, std::span<const ControlSpec> controls) {
     for (const ControlSpec& spec : controls)
-        CreateWindowExW(spec.ex_style, spec.window_class, spec.text, WS_CHILD | spec.style, 0, 0, 0, 0, parent,
+        CreateWindowExW(spec.ex_style, spec.window_class, spec.text.c_str(), WS_CHILD | spec.style, 0, 0, 0, 0, parent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleW(nullptr), nullptr);
 }
 

@@ -6,17 +6,23 @@
 
 #include <span>
 #include <string>
+#include <vector>
+
+#include "window/layout.h"
 
 namespace zanver::win32 {
 
 struct ControlSpec {
     int id;
     const wchar_t* window_class;
-    const wchar_t* text;
+    std::wstring text;
     DWORD style;  // WS_CHILD is added
     DWORD ex_style;
     int x, y, width, height;  // at 96 DPI
 };
+
+// The Windows controls of a form's table, in its order: class and styles by kind.
+std::vector<ControlSpec> control_specs(const window::Form& form);
 
 // Creates the controls in the order given: that is their keyboard order (the WS_TABSTOP
 // ones) and their Z order, the first on top.

@@ -18,38 +18,11 @@ namespace zanver::win32 {
 namespace {
 
 constexpr const wchar_t* class_name = L"Tzanver_redupr";
-constexpr const wchar_t* caption = L"Редактор списка замен";
-constexpr int client_width = 400;
-constexpr int client_height = 272;
-constexpr int row_height = 16;
-constexpr int find_column_width = 140;
-constexpr int replace_column_width = 139;
 // Dialog border: not resizable, no minimise or maximise box.
 constexpr DWORD window_style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD window_ex_style = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 
-constexpr DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-constexpr DWORD field = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
-constexpr DWORD table = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                        LVS_OWNERDATA | LVS_NOSORTHEADER;
-
 using namespace editor_ids;
-
-// In keyboard order; the group box beneath its fields; "Изменить" is never shown.
-std::array<ControlSpec, 10> controls() {
-    return {{
-        {ipp_vv, L"Edit", L"", field, WS_EX_CLIENTEDGE, 16, 18, 132, 24},
-        {bis_vv, L"Edit", L"", field, WS_EX_CLIENTEDGE, 152, 18, 148, 24},
-        {Dobavit, L"Button", L"Добавить", button, 0, 316, 12, 76, 25},
-        {Zakrit, L"Button", L"Закрыть", button, 0, 316, 239, 76, 25},
-        {Udalit, L"Button", L"Удалить", button, 0, 316, 76, 76, 25},
-        {Zamenit, L"Button", L"Заменить", button, 0, 316, 44, 76, 25},
-        {Spisok, WC_LISTVIEWW, L"", table, WS_EX_CLIENTEDGE, 8, 56, 300, 208},
-        {save_spisok, L"Button", L"Сохранить", button, 0, 316, 207, 76, 25},
-        {GroupBox1, L"Button", L"", WS_VISIBLE | BS_GROUPBOX, 0, 8, 4, 300, 46},
-        {Izmen, L"Button", L"Изменить", BS_PUSHBUTTON, 0, 316, 108, 76, 25},
-    }};
-}
 
 std::function<void(ListEditor&)>& opened_hook() {
     static std::function<void(ListEditor&)> hook;
@@ -153,10 +126,11 @@ void ListEditor::set_opened_hook(std::function<void(ListEditor&)> hook) { opened
 ListEditor::ListEditor(HWND owner, Dialect dialect, const std::string& program_folder)
     : behaviour_(*this, dialect, program_folder), owner_(owner) {
     register_class();
-    attach(CreateWindowExW(window_ex_style, class_name, caption, window_style, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, GetModuleHandleW(nullptr), nullptr));
-    const auto specs = controls();
-    create_controls(window_, specs);
+    const window::Form& form = window::editor_form();
+    attach(CreateWindowExW(window_ex_style, class_name, wide_from_utf8(form.caption).c_str(), window_style,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                           GetModuleHandleW(nullptr), nullptr));
+    create_controls(window_, control_specs(form));
     SendMessageW(control(ipp_vv), EM_SETLIMITTEXT, 0, 0);
     SendMessageW(control(bis_vv), EM_SETLIMITTEXT, 0, 0);
     HWND list = control(Spisok);
@@ -204,14 +178,14 @@ void ListEditor::lay_out(UINT dpi) {
     table_font_ = CreateFontW(-dpi::scale(12, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, OEM_CHARSET,
                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
                               L"Terminal");
-    dpi::set_client_size(window_, client_width, client_height, dpi);
-    const auto specs = controls();
-    place_controls(window_, specs, dpi, font_);
+    const window::Form& form = window::editor_form();
+    dpi::set_client_size(window_, form.width, form.height, dpi);
+    place_controls(window_, control_specs(form), dpi, font_);
     HWND list = control(Spisok);
     SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(table_font_), TRUE);
     // Rows as high as the images of an image list that shows none; the list adds its own
     // padding, so the images are made as much smaller as it adds.
-    const int wanted = dpi::scale(row_height, dpi);
+    const int wanted = dpi::scale(window::editor_row_height, dpi);
     int image_height = wanted;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (row_height_) ImageList_Destroy(row_height_);
@@ -221,8 +195,8 @@ void ListEditor::lay_out(UINT dpi) {
         if (measured <= 0 || measured == wanted || image_height + wanted - measured < 1) break;
         image_height += wanted - measured;
     }
-    ListView_SetColumnWidth(list, 0, dpi::scale(find_column_width, dpi));
-    ListView_SetColumnWidth(list, 1, dpi::scale(replace_column_width, dpi));
+    ListView_SetColumnWidth(list, 0, dpi::scale(window::editor_find_column_width, dpi));
+    ListView_SetColumnWidth(list, 1, dpi::scale(window::editor_replace_column_width, dpi));
 }
 
 // --- drawing the state ---
@@ -412,7 +386,7 @@ LRESULT ListEditor::notify(const NMHDR& header) {
 
 // The selected row in the system's highlight colours, with or without the focus: the
 // ListView would draw it a pale grey while a button or a field has the focus, easy to take
-// for any other row, and "Удалить" acts on it.
+// for any other row, and Udalit acts on it.
 LRESULT ListEditor::custom_draw(NMLVCUSTOMDRAW& draw) {
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:

@@ -25,9 +25,6 @@ namespace zanver::win32 {
 namespace {
 
 constexpr const wchar_t* class_name = L"Tzanver_main";
-constexpr const wchar_t* caption = L"Перевод скриптов Fallout 2 в формат BIS";
-constexpr int client_width = 417;
-constexpr int client_height = 208;
 // Fixed single border, system menu and minimise box, no maximise box.
 constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
@@ -38,37 +35,7 @@ constexpr UINT_PTR link_timer = 1;               // looks at the program a link 
 constexpr COLORREF contact_purple = RGB(0x80, 0x00, 0x80);
 constexpr COLORREF contact_green = RGB(0x00, 0x80, 0x00);
 
-constexpr DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-constexpr DWORD field = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
-constexpr DWORD label = WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
-
 using namespace main_ids;
-
-// In keyboard order first ("Ruby" takes the focus at start), then the parts that take no
-// focus; the group box last, beneath the labels it frames.
-std::array<ControlSpec, 17> controls() {
-    return {{
-        {red_spisok_ruby, L"Button", L"Ruby", button, 0, 111, 117, 60, 25},
-        {ipp_bis_conv, L"Button", L"ipp >> BIS", button, 0, 8, 146, 97, 25},
-        {source_path, L"Edit", L"", field, WS_EX_CLIENTEDGE, 8, 21, 375, 23},
-        {ssl_path, L"Edit", L"", field, WS_EX_CLIENTEDGE, 8, 64, 401, 23},
-        {ruby_bis_conv, L"Button", L"Ruby >> BIS", button, 0, 8, 117, 97, 25},
-        {red_spisok_ipp, L"Button", L"ipp", button, 0, 111, 146, 60, 25},
-        {otladka, L"Button", L"Отладка", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 8, 93, 120, 20},
-        {source_label, L"Static", L"Исходный файл:", label, 0, 8, 5, 200, 16},
-        // A push button drawn here: it acts on release, and sliding off before then cancels.
-        {SpeedButton1, L"Button", L"", WS_VISIBLE | BS_OWNERDRAW, 0, 386, 21, 23, 23},
-        {ssl_label, L"Static", L"Конвертированный файл:", label, 0, 8, 48, 200, 16},
-        {program_label, L"Static", L"Программа: zanver v1.0", label, 0, 190, 109, 209, 18},
-        {contact, L"Static", L"", label | SS_NOTIFY, 0, 190, 137, 209, 18},
-        {AboutGrid, L"Button", L"", WS_VISIBLE | BS_GROUPBOX, 0, 180, 91, 229, 80},
-        {vis, L"Static", L"", WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 8, 174, 401, 15},
-        {Gauge1, gauge::window_class(), L"", WS_VISIBLE, 0, 8, 191, 401, 11},
-        // Hidden: the file picker's start folder.
-        {work_label, L"Static", L"Рабочая папка:", SS_LEFT, 0, 8, 92, 100, 16},
-        {work_path, L"Edit", L"", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 110, 90, 60, 23},
-    }};
-}
 
 constexpr std::array<int, 5> action_controls{ipp_bis_conv, ruby_bis_conv, red_spisok_ipp, red_spisok_ruby,
                                              SpeedButton1};
@@ -92,10 +59,11 @@ void register_class() {
 
 MainWindow::MainWindow() : behaviour_(*this) {
     register_class();
-    attach(CreateWindowExW(WS_EX_ACCEPTFILES, class_name, caption, window_style, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
-    const auto specs = controls();
-    create_controls(window_, specs);
+    const window::Form& form = window::main_form();
+    attach(CreateWindowExW(WS_EX_ACCEPTFILES, class_name, wide_from_utf8(form.caption).c_str(), window_style,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr));
+    create_controls(window_, control_specs(form));
     gauge_ = control(Gauge1);
     SetWindowSubclass(control(SpeedButton1), &MainWindow::picker_proc, 0, reinterpret_cast<DWORD_PTR>(this));
     SetWindowTextW(control(contact), wide_from_utf8(window::contact_name()).c_str());
@@ -148,9 +116,9 @@ void MainWindow::delete_fonts() {
 
 void MainWindow::lay_out(UINT dpi) {
     make_fonts(dpi);
-    dpi::set_client_size(window_, client_width, client_height, dpi);
-    const auto specs = controls();
-    place_controls(window_, specs, dpi, font_);
+    const window::Form& form = window::main_form();
+    dpi::set_client_size(window_, form.width, form.height, dpi);
+    place_controls(window_, control_specs(form), dpi, font_);
     // The label is as wide as its name, so only the name is the link.
     HWND link = control(contact);
     HDC dc = GetDC(link);

@@ -29,11 +29,11 @@ struct FieldText {
 
 // Which buttons Kn_control leaves enabled.
 struct EditorButtons {
-    bool Dobavit = false;      // "Добавить"
-    bool Zamenit = false;      // "Заменить"
-    bool Udalit = false;       // "Удалить"
-    bool Izmen = false;        // "Изменить" (never visible)
-    bool save_spisok = false;  // "Сохранить"
+    bool Dobavit = false;      // adds
+    bool Zamenit = false;      // replaces the selected entry
+    bool Udalit = false;       // deletes the selected entry
+    bool Izmen = false;        // loads the selected entry (never visible)
+    bool save_spisok = false;  // saves
     friend bool operator==(const EditorButtons&, const EditorButtons&) = default;
 };
 
@@ -73,7 +73,7 @@ public:
     void UdalitClick();
     // Saves; false (and the error box) when the file could not be written.
     bool save_spisokClick();
-    // Saves when "Сохранить" is enabled, then closes. A failed save keeps the editor open,
+    // Saves when save_spisok is enabled, then closes. A failed save keeps the editor open,
     // so no edits are lost.
     void ZakritClick();
     // A click in the table (or the cursor keys) made `row` the current row; the heading

@@ -41,7 +41,7 @@ struct MainState {
     std::size_t gauge_maximum = 100;
     bool contact_hovered = false;  // contact label green, bold, underlined; otherwise purple, bold
 
-    // "ipp >> BIS", "Ruby >> BIS", "ipp", "Ruby" and the file picker.
+    // ipp_bis_conv, ruby_bis_conv, red_spisok_ipp, red_spisok_ruby and the file picker.
     bool actions_enabled() const { return !busy; }
 };
 
