@@ -16,7 +16,6 @@
 
 #include "qt/engine_path.h"
 #include "qt/fixed_pitch_font.h"
-#include "qt/message_box.h"
 #include "qt/qt_text.h"
 
 namespace zanver::qt {
@@ -160,8 +159,9 @@ QPushButton* make_button(QWidget* parent, const char* name, const char* caption,
 
 }  // namespace
 
-ListEditor::ListEditor(QWidget* parent, Dialect dialect, const QString& program_folder)
+ListEditor::ListEditor(QWidget* parent, Dialect dialect, const QString& program_folder, Dialogs& dialogs)
     : QDialog(parent),
+      dialogs_(dialogs),
       behaviour_(static_cast<window::EditorView&>(*this), dialect,
                  to_engine_path(with_trailing_separator(program_folder))) {
     build_form();
@@ -382,12 +382,12 @@ void ListEditor::focus(window::EditorField field) {
 
 void ListEditor::close_editor() { accept(); }
 
-void ListEditor::show_error(const std::string& message) { MessageBox::error(this, QString::fromUtf8(message)); }
+void ListEditor::show_error(const std::string& message) { dialogs_.error(this, message); }
 
-void ListEditor::show_message(const std::string& text) { MessageBox::plain(this, QString::fromUtf8(text)); }
+void ListEditor::show_message(const std::string& text) { dialogs_.plain(this, text); }
 
-void show_list_editor(QWidget* parent, Dialect dialect, const QString& program_folder) {
-    ListEditor editor(parent, dialect, program_folder);
+void show_list_editor(QWidget* parent, Dialect dialect, const QString& program_folder, Dialogs& dialogs) {
+    ListEditor editor(parent, dialect, program_folder, dialogs);
     editor.exec();
 }
 

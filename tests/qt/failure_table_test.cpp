@@ -228,7 +228,7 @@ TEST_P(FailureTable, ShowsOneErrorBoxLeavesTheWindowIdleAndLosesNothing) {
 
     EXPECT_EQ(editors_opened, 0);
     std::vector<std::string> shown;
-    for (const MessageBox::Shown& box : boxes())
+    for (const RecordingDialogs::Shown& box : boxes())
         shown.push_back((box.kind == Kind::error ? "error: " : "plain: ") + box.text.toStdString());
     EXPECT_EQ(shown, std::vector<std::string>{"error: " + at.resolve(row.message).toStdString()});
 

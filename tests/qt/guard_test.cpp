@@ -31,7 +31,7 @@ protected:
         QSignalSpy started(window.get(), &MainWindow::runStarted);
         click(*window, button);
         std::vector<std::string> shown;
-        for (const MessageBox::Shown& box : boxes())
+        for (const RecordingDialogs::Shown& box : boxes())
             shown.push_back((box.kind == Kind::error ? "error: " : "plain: ") + box.text.toStdString());
         EXPECT_FALSE(window->running());
         EXPECT_EQ(started.count(), expected_runs);

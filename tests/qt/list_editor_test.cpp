@@ -34,10 +34,12 @@
 
 #include "qt/list_editor.h"
 #include "qt/message_box.h"
+#include "recording_dialogs.h"
 
 using zanver::Dialect;
 using zanver::qt::ListEditor;
 using zanver::qt::MessageBox;
+using zanver::qt::testing::RecordingDialogs;
 
 namespace {
 
@@ -60,11 +62,7 @@ void type_into(QWidget* field, const QString& text) {
 
 class Editor : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        MessageBox::startRecording();
-    }
-    void TearDown() override { MessageBox::stopRecording(); }
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
 
     QString program_folder() const { return folder_.path() + QLatin1Char('/'); }
     QString list_path(const char* name = "ippmain.txt") const { return program_folder() + QLatin1String(name); }
@@ -82,7 +80,7 @@ protected:
 
     // Opens the editor as the main window does and lets it load its list.
     ListEditor& open(Dialect dialect = Dialect::ipp) {
-        editor_ = std::make_unique<ListEditor>(nullptr, dialect, program_folder());
+        editor_ = std::make_unique<ListEditor>(nullptr, dialect, program_folder(), dialogs_);
         editor_->show();
         QCoreApplication::processEvents();
         return *editor_;
@@ -129,8 +127,9 @@ protected:
             states += button(name)->isEnabled() ? '1' : '0';
         return states;
     }
-    std::vector<MessageBox::Shown> boxes() const { return MessageBox::takeRecorded(); }
+    std::vector<RecordingDialogs::Shown> boxes() { return dialogs_.take_shown(); }
 
+    RecordingDialogs dialogs_;  // the editor's boxes
     QTemporaryDir folder_;
     std::unique_ptr<ListEditor> editor_;
 };
@@ -732,7 +731,7 @@ TEST_F(Editor, ShowReduprOpensTheListModallyAndDestroysTheEditorAfterwards) {
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
-    zanver::qt::show_list_editor(nullptr, Dialect::ruby, program_folder());
+    zanver::qt::show_list_editor(nullptr, Dialect::ruby, program_folder(), dialogs_);
     EXPECT_EQ(seen, (QStringList{u("modal"), list_path("rubymain.txt"), u("r1")}));
     for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<ListEditor*>(window), nullptr);
 }
