@@ -9,7 +9,6 @@
 #include "win32/control_ids.h"
 #include "win32/dpi.h"
 #include "win32/form.h"
-#include "win32/message_box.h"
 #include "win32/message_loop.h"
 #include "win32/wide_text.h"
 
@@ -49,11 +48,6 @@ std::array<ControlSpec, 10> controls() {
         {GroupBox1, L"Button", L"", WS_VISIBLE | BS_GROUPBOX, 0, 8, 4, 300, 46},
         {Izmen, L"Button", L"Изменить", BS_PUSHBUTTON, 0, 316, 108, 76, 25},
     }};
-}
-
-std::function<void(ListEditor&)>& opened_hook() {
-    static std::function<void(ListEditor&)> hook;
-    return hook;
 }
 
 void register_class() {
@@ -148,10 +142,8 @@ LRESULT CALLBACK ListEditor::table_proc(HWND list, UINT message, WPARAM wparam, 
     return result;
 }
 
-void ListEditor::set_opened_hook(std::function<void(ListEditor&)> hook) { opened_hook() = std::move(hook); }
-
-ListEditor::ListEditor(HWND owner, Dialect dialect, const std::string& program_folder)
-    : behaviour_(*this, dialect, program_folder), owner_(owner) {
+ListEditor::ListEditor(HWND owner, Dialect dialect, const std::string& program_folder, Dialogs& dialogs)
+    : dialogs_(dialogs), behaviour_(*this, dialect, program_folder), owner_(owner) {
     register_class();
     attach(CreateWindowExW(window_ex_style, class_name, caption, window_style, CW_USEDEFAULT, CW_USEDEFAULT,
                            CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, GetModuleHandleW(nullptr), nullptr));
@@ -312,22 +304,13 @@ void ListEditor::focus(window::EditorField field) {
 
 void ListEditor::close_editor() { closed_ = true; }
 
-void ListEditor::show_error(const std::string& message) { MessageBoxes::error(window_, message); }
-void ListEditor::show_message(const std::string& text) { MessageBoxes::plain(window_, text); }
+void ListEditor::show_error(const std::string& message) { dialogs_.error(window_, message); }
+void ListEditor::show_message(const std::string& text) { dialogs_.plain(window_, text); }
 
 // --- the modal loop ---
 
 void ListEditor::run_modal() {
-    if (owner_) EnableWindow(owner_, FALSE);
-    ShowWindow(window_, SW_SHOW);
-    SetFocus(control(ipp_vv));
-    UpdateWindow(window_);
-    // Loading waits until the window is up, so a failure box appears over the editor.
-    behaviour_.FormActivate();
-    if (opened_hook()) {
-        opened_hook()(*this);
-        closed_ = true;
-    }
+    open_modal();
     MSG message{};
     while (!closed_) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -337,6 +320,19 @@ void ListEditor::run_modal() {
         }
         dispatch(message);
     }
+    close_modal();
+}
+
+void ListEditor::open_modal() {
+    if (owner_) EnableWindow(owner_, FALSE);
+    ShowWindow(window_, SW_SHOW);
+    SetFocus(control(ipp_vv));
+    UpdateWindow(window_);
+    // Loading waits until the window is up, so a failure box appears over the editor.
+    behaviour_.FormActivate();
+}
+
+void ListEditor::close_modal() {
     // The owner is enabled again before the editor goes, so it gets the activation back.
     if (owner_) EnableWindow(owner_, TRUE);
     DestroyWindow(window_);
