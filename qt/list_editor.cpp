@@ -167,8 +167,6 @@ ListEditor::ListEditor(QWidget* parent, Dialect dialect, const QString& program_
     build_form();
 }
 
-QString ListEditor::list_file_path() const { return from_engine_path(behaviour_.list_file()); }
-
 ListEditor::~ListEditor() = default;
 
 void ListEditor::build_form() {

@@ -30,10 +30,6 @@ public:
     ListEditor(QWidget* parent, Dialect dialect, const QString& program_folder, Dialogs& dialogs = system_dialogs());
     ~ListEditor() override;
 
-    // Used-row counter: table rows in use, the heading row included (N + 1 for N entries).
-    int used_rows() const { return behaviour_.used_rows(); }
-    // Full path of the list file this editor reads and writes.
-    QString list_file_path() const;
     // What the editor does and holds.
     const window::Tzanver_redupr& behaviour() const { return behaviour_; }
 

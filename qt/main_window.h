@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,11 +32,9 @@ public:
     void setProgramFolder(const QString& folder);
     // The arguments after the program's own path, examined when the window is first shown.
     void setCommandLine(std::vector<std::string> arguments);
-    // How long a run may go between two rounds of pending events.
-    void setEventInterval(std::chrono::milliseconds interval) { behaviour_.set_event_interval(interval); }
 
-    bool running() const noexcept { return behaviour_.running(); }
     // What the window does and holds, its buffers and active list among it.
+    window::Tzanver_main& behaviour() { return behaviour_; }
     const window::Tzanver_main& behaviour() const { return behaviour_; }
 
 signals:

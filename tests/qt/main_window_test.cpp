@@ -169,7 +169,7 @@ TEST_F(MainWindow, EditorButtonsStoreThePathsThenOpenTheirDialectsList) {
         QTimer::singleShot(0, [&] {
             auto* editor = qobject_cast<ListEditor*>(QApplication::activeModalWidget());
             ASSERT_NE(editor, nullptr);
-            opened_list = editor->list_file_path();
+            opened_list = from_engine_path(editor->behaviour().list_file());
             settings_while_open = read_bytes(settings());
             editor->close();
         });

@@ -35,7 +35,7 @@ TEST_F(RunInWindow, ShowsBusyStateAndGaugeWhileRunningAndIdleAfterwards) {
     bool percent_grew = true;
     window->observe_events([&] {
         ++rounds;
-        EXPECT_TRUE(window->running());
+        EXPECT_TRUE(window->behaviour().running());
         EXPECT_EQ(part<QLabel>(*window, "vis")->text(), QStringLiteral("...я не висю, я медленно думаю..."));
         for (const char* button : buttons) EXPECT_FALSE(part<QWidget>(*window, button)->isEnabled()) << button;
         for (const char* usable : {"source_path", "ssl_path", "otladka"})
@@ -51,7 +51,7 @@ TEST_F(RunInWindow, ShowsBusyStateAndGaugeWhileRunningAndIdleAfterwards) {
     EXPECT_GT(rounds, begin_lines / 2);  // events were processed between lines
     EXPECT_TRUE(percent_grew);
     EXPECT_EQ(last_percent, 99);        // the last line's index is one short of the maximum
-    EXPECT_FALSE(window->running());
+    EXPECT_FALSE(window->behaviour().running());
     EXPECT_EQ(part<QLabel>(*window, "vis")->text(), QString());
     EXPECT_EQ(gauge->percentDone(), 0);
     for (const char* button : buttons) EXPECT_TRUE(part<QWidget>(*window, button)->isEnabled()) << button;
@@ -138,7 +138,7 @@ TEST_F(RunInWindow, AnyOtherFailureEndsTheHandlerInTheErrorBox) {
         });
         click(*window, "ipp_bis_conv");
         EXPECT_EQ(box_texts(MessageBox::Kind::error), QStringList{QString::fromUtf8(c.message)});
-        EXPECT_FALSE(window->running());
+        EXPECT_FALSE(window->behaviour().running());
         EXPECT_EQ(part<QLabel>(*window, "vis")->text(), QString());
         EXPECT_EQ(part<Gauge>(*window, "Gauge1")->position(), 0u);
         for (const char* button : buttons) EXPECT_TRUE(part<QWidget>(*window, button)->isEnabled()) << button;

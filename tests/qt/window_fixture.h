@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "qt/engine_path.h"
 #include "qt/gauge.h"
 #include "qt/harness/observed_window.h"
 #include "qt/main_window.h"
@@ -75,7 +76,7 @@ protected:
         auto window = std::make_unique<ObservedWindow>(dialogs);
         window->setProgramFolder(program_folder());
         window->setCommandLine(std::move(arguments));
-        window->setEventInterval(std::chrono::milliseconds(0));
+        window->behaviour().set_event_interval(std::chrono::milliseconds(0));
         QObject::connect(window.get(), &MainWindow::quitRequested,
                          [this](int exit_status) { quit_statuses.push_back(exit_status); });
         return window;
