@@ -11,21 +11,10 @@
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
-#include <optional>
 
 namespace zanver::qt {
 
 namespace {
-std::optional<QString>& next_answer() {
-    static std::optional<QString> answer;
-    return answer;
-}
-
-FileDialog::Request& last_request() {
-    static FileDialog::Request request;
-    return request;
-}
-
 // Room for the names and the size, type and date columns in full (fit_columns makes them
 // so); never more than most of the screen.
 QSize initial_size(const QWidget* parent) {
@@ -64,21 +53,9 @@ void fit_columns(QFileDialog& dialog) {
     header->resizeSection(0, std::max(least_names, view - others));
 }
 
-// A prepared answer: the folder last shown is the answer's, or the start folder on cancel.
-QString answer_prepared(const FileDialog::Request& request, const QString& answer) {
-    const QString shown = answer.isEmpty() ? request.directory : QFileInfo(answer).absolutePath();
-    if (!shown.isEmpty()) QDir::setCurrent(shown);
-    return answer.isEmpty() ? QString() : QFileInfo(answer).absoluteFilePath();
-}
 }  // namespace
 
 QString FileDialog::getOpenFileName(QWidget* parent, const Request& request) {
-    last_request() = request;
-    if (next_answer()) {
-        const QString answer = *next_answer();
-        next_answer().reset();
-        return answer_prepared(request, answer);
-    }
     QFileDialog dialog(parent, request.title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -96,9 +73,5 @@ QString FileDialog::getOpenFileName(QWidget* parent, const Request& request) {
     QDir::setCurrent(dialog.directory().absolutePath());
     return picked ? QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath() : QString();
 }
-
-void FileDialog::setNextFileName(const QString& name) { next_answer() = name; }
-
-FileDialog::Request FileDialog::lastRequest() { return last_request(); }
 
 }  // namespace zanver::qt

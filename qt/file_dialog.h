@@ -1,6 +1,6 @@
 #pragma once
-// The open-file dialog behind a wrapper tests can drive: a test names the answer of the
-// next call (a path, or empty for cancel) and reads back what the dialog was asked to show.
+// The open-file dialog as the system shows it; the windows reach it through their Dialogs
+// (qt/dialogs.h).
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -20,10 +20,6 @@ public:
     // no extension is added. Returns the picked file's full path, or empty when cancelled.
     // Leaves the program's current folder at the folder last shown.
     static QString getOpenFileName(QWidget* parent, const Request& request);
-
-    // Tests: the next call answers `name` at once (empty: cancelled) instead of showing.
-    static void setNextFileName(const QString& name);
-    static Request lastRequest();
 };
 
 }  // namespace zanver::qt

@@ -17,7 +17,6 @@
 #include "qt/engine_path.h"
 #include "qt/fixed_pitch_font.h"
 #include "qt/form.h"
-#include "qt/message_box.h"
 #include "qt/qt_text.h"
 
 namespace zanver::qt {
@@ -156,14 +155,13 @@ namespace {
 
 }  // namespace
 
-ListEditor::ListEditor(QWidget* parent, Dialect dialect, const QString& program_folder)
+ListEditor::ListEditor(QWidget* parent, Dialect dialect, const QString& program_folder, Dialogs& dialogs)
     : QDialog(parent),
+      dialogs_(dialogs),
       behaviour_(static_cast<window::EditorView&>(*this), dialect,
                  to_engine_path(with_trailing_separator(program_folder))) {
     set_up();
 }
-
-QString ListEditor::list_file_path() const { return from_engine_path(behaviour_.list_file()); }
 
 ListEditor::~ListEditor() = default;
 
@@ -350,12 +348,12 @@ void ListEditor::focus(window::EditorField field) {
 
 void ListEditor::close_editor() { accept(); }
 
-void ListEditor::show_error(const std::string& message) { MessageBox::error(this, QString::fromUtf8(message)); }
+void ListEditor::show_error(const std::string& message) { dialogs_.error(this, message); }
 
-void ListEditor::show_message(const std::string& text) { MessageBox::plain(this, QString::fromUtf8(text)); }
+void ListEditor::show_message(const std::string& text) { dialogs_.plain(this, text); }
 
-void show_list_editor(QWidget* parent, Dialect dialect, const QString& program_folder) {
-    ListEditor editor(parent, dialect, program_folder);
+void show_list_editor(QWidget* parent, Dialect dialect, const QString& program_folder, Dialogs& dialogs) {
+    ListEditor editor(parent, dialect, program_folder, dialogs);
     editor.exec();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/dialect.h"
+#include "qt/dialogs.h"
 #include "window/list_editor.h"
 
 class QGroupBox;
@@ -24,14 +25,11 @@ class ListEditor : public QDialog, private window::EditorView {
     Q_OBJECT
 
 public:
-    // An editor for `dialect`'s list file in `program_folder` (ending in a separator).
-    ListEditor(QWidget* parent, Dialect dialect, const QString& program_folder);
+    // An editor for `dialect`'s list file in `program_folder` (ending in a separator),
+    // showing its boxes through `dialogs`, which outlives it.
+    ListEditor(QWidget* parent, Dialect dialect, const QString& program_folder, Dialogs& dialogs = system_dialogs());
     ~ListEditor() override;
 
-    // Used-row counter: table rows in use, the heading row included (N + 1 for N entries).
-    int used_rows() const { return behaviour_.used_rows(); }
-    // Full path of the list file this editor reads and writes.
-    QString list_file_path() const;
     // What the editor does and holds.
     const window::Tzanver_redupr& behaviour() const { return behaviour_; }
 
@@ -57,6 +55,7 @@ private:
     // A field's text as the list file would take it.
     static window::FieldText field_text(const QLineEdit* field);
 
+    Dialogs& dialogs_;
     window::Tzanver_redupr behaviour_;
     bool drawing_ = false;           // the dialog is drawing the behaviour's state: no events back
     bool activated_ = false;         // FormActivate has run for this opening
@@ -75,6 +74,7 @@ private:
 
 // Creates the editor for the dialect's list file in `program_folder` (ending in a
 // separator), shows it modally and destroys it after it closes.
-void show_list_editor(QWidget* parent, Dialect dialect, const QString& program_folder);
+void show_list_editor(QWidget* parent, Dialect dialect, const QString& program_folder,
+                      Dialogs& dialogs = system_dialogs());
 
 }  // namespace zanver::qt

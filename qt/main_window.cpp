@@ -1,10 +1,8 @@
 #include "qt/main_window.h"
 
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -22,11 +20,9 @@
 #include <QUrl>
 
 #include "qt/engine_path.h"
-#include "qt/file_dialog.h"
 #include "qt/form.h"
 #include "qt/gauge.h"
 #include "qt/list_editor.h"
-#include "qt/message_box.h"
 #include "window/contact.h"
 
 namespace zanver::qt {
@@ -88,7 +84,8 @@ struct MainWindow::Controls {
     Gauge* Gauge1;
 };
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent), behaviour_(static_cast<window::MainView&>(*this)) {
+MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs), behaviour_(static_cast<window::MainView&>(*this)) {
     setObjectName(QStringLiteral("Tzanver_main"));
     ui_ = std::make_unique<Controls>(build_form(*this, window::main_form()));
     // Fixed single border: system menu and minimise box, no maximise box.
@@ -135,8 +132,6 @@ MainWindow::~MainWindow() {
 
 void MainWindow::setProgramFolder(const QString& folder) { behaviour_.set_program_folder(to_engine_path(folder)); }
 
-QString MainWindow::programFolder() const { return from_engine_path(behaviour_.program_folder()); }
-
 void MainWindow::setCommandLine(std::vector<std::string> arguments) {
     behaviour_.set_command_line(std::move(arguments));
 }
@@ -170,9 +165,9 @@ void MainWindow::maybe_activate() {
 
 // --- what the behaviour asks for ---
 
-void MainWindow::show_error(const std::string& message) { MessageBox::error(this, QString::fromUtf8(message)); }
+void MainWindow::show_error(const std::string& message) { dialogs_.error(this, message); }
 
-void MainWindow::show_message(const std::string& text) { MessageBox::plain(this, QString::fromUtf8(text)); }
+void MainWindow::show_message(const std::string& text) { dialogs_.plain(this, text); }
 
 void MainWindow::show_parts(window::MainParts parts) {
     using window::MainPart;
@@ -205,25 +200,22 @@ void MainWindow::show_parts(window::MainParts parts) {
 std::optional<std::string> MainWindow::pick_file(const window::FileRequest& request) {
     QStringList filters;
     for (const window::FileFilter& filter : request.filters) filters << qt_filter(filter);
-    const QString picked = FileDialog::getOpenFileName(
-        this, {QString::fromUtf8(request.title), from_engine_path(request.directory),
-               from_engine_path(request.selected_file), filters});
+    const QString picked =
+        dialogs_.open_file(this, {QString::fromUtf8(request.title), from_engine_path(request.directory),
+                                  from_engine_path(request.selected_file), filters});
     if (picked.isEmpty()) return std::nullopt;
     return to_engine_path(picked);
 }
 
 void MainWindow::open_editor(Dialect dialect, const std::string& program_folder) {
-    show_list_editor(this, dialect, from_engine_path(program_folder));
+    show_list_editor(this, dialect, from_engine_path(program_folder), dialogs_);
 }
 
-void MainWindow::process_events() {
-    QCoreApplication::processEvents();
-    if (events_hook_) events_hook_();
-}
+void MainWindow::process_events() { QCoreApplication::processEvents(); }
 
-bool MainWindow::open_link(const std::string& link) { return QDesktopServices::openUrl(QUrl(QString::fromUtf8(link))); }
+bool MainWindow::open_link(const std::string& link) { return dialogs_.open_link(QString::fromUtf8(link)); }
 
-void MainWindow::copy_text(const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromUtf8(text)); }
+void MainWindow::copy_text(const std::string& text) { dialogs_.copy_text(QString::fromUtf8(text)); }
 
 void MainWindow::quit(int exit_status) { emit quitRequested(exit_status); }
 

@@ -7,12 +7,11 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "qt/dialogs.h"
 #include "window/main_window.h"
 
 namespace zanver::qt {
@@ -20,22 +19,18 @@ namespace zanver::qt {
 class MainWindow : public QWidget, private window::MainView {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // The window shows its boxes, dialogs and links through `dialogs`, which outlives it.
+    explicit MainWindow(Dialogs& dialogs = system_dialogs(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The folder of zanver.ini and the lists, ending in a separator; the executable's
     // folder unless set before the window is first shown.
     void setProgramFolder(const QString& folder);
-    QString programFolder() const;
     // The arguments after the program's own path, examined when the window is first shown.
     void setCommandLine(std::vector<std::string> arguments);
-    // How long a run may go between two rounds of pending events.
-    void setEventInterval(std::chrono::milliseconds interval) { behaviour_.set_event_interval(interval); }
-    // Called each time a run has processed pending events.
-    void setEventsHook(std::function<void()> hook) { events_hook_ = std::move(hook); }
 
-    bool running() const noexcept { return behaviour_.running(); }
     // What the window does and holds, its buffers and active list among it.
+    window::Tzanver_main& behaviour() { return behaviour_; }
     const window::Tzanver_main& behaviour() const { return behaviour_; }
 
 signals:
@@ -55,6 +50,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // MainView: a run lets pending events through, from time to time.
+    void process_events() override;
 
 private:
     // MainView: what the behaviour asks of the window.
@@ -63,7 +60,6 @@ private:
     void show_parts(window::MainParts parts) override;
     std::optional<std::string> pick_file(const window::FileRequest& request) override;
     void open_editor(Dialect dialect, const std::string& program_folder) override;
-    void process_events() override;
     bool open_link(const std::string& link) override;
     void copy_text(const std::string& text) override;
     void quit(int exit_status) override;
@@ -77,6 +73,7 @@ private:
     // Whether a point of the window (in its own coordinates) is over the contact label's text.
     bool over_contact_text(const QPoint& point) const;
 
+    Dialogs& dialogs_;
     struct Controls;
     std::unique_ptr<Controls> ui_;    // the window's controls, built from window::main_form()
     window::Tzanver_main behaviour_;  // what the window does; owns the buffers and Spisok_main
@@ -85,7 +82,6 @@ private:
     bool drawing_ = false;            // fields being set from the behaviour's state, not typed
     bool busy_shown_ = false;         // the busy state last drawn
     QPointer<QWidget> focus_before_run_;  // the action button that had the focus when a run began
-    std::function<void()> events_hook_;
 };
 
 }  // namespace zanver::qt

@@ -6,17 +6,6 @@ namespace zanver::win32 {
 
 namespace {
 
-struct Seam {
-    bool answer_set = false;
-    std::optional<std::wstring> answer;
-    FileDialog::Request last;
-};
-
-Seam& seam() {
-    static Seam state;
-    return state;
-}
-
 // "Description\0patterns\0...\0\0", as the dialog takes its filters.
 std::wstring filter_list(const FileDialog::Request& request) {
     std::wstring list;
@@ -33,11 +22,6 @@ std::wstring filter_list(const FileDialog::Request& request) {
 }  // namespace
 
 std::optional<std::wstring> FileDialog::open_file_name(HWND owner, const Request& request) {
-    seam().last = request;
-    if (seam().answer_set) {
-        seam().answer_set = false;
-        return std::exchange(seam().answer, std::nullopt);
-    }
     // Room for a long path; the proposed file is the start of it.
     std::wstring file = request.selected_file;
     file.resize(32768, L'\0');
@@ -56,12 +40,5 @@ std::optional<std::wstring> FileDialog::open_file_name(HWND owner, const Request
     file.resize(wcslen(file.c_str()));
     return file;
 }
-
-void FileDialog::set_next_answer(std::optional<std::wstring> name) {
-    seam().answer_set = true;
-    seam().answer = std::move(name);
-}
-
-FileDialog::Request FileDialog::last_request() { return seam().last; }
 
 }  // namespace zanver::win32

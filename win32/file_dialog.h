@@ -1,7 +1,6 @@
 #pragma once
-// The system's open-file dialog (GetOpenFileNameW) behind a wrapper tests can drive: a test
-// names the answer of the next call (a path, or nothing for cancel) and reads back what the
-// dialog was asked to show.
+// The system's open-file dialog (GetOpenFileNameW); the windows reach it through their
+// Dialogs (win32/dialogs.h).
 #include <windows.h>
 #include <commdlg.h>
 
@@ -29,10 +28,6 @@ public:
 
     // The flags the picker uses.
     static constexpr DWORD picker_flags = OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_EXPLORER;
-
-    // Tests: the next call answers `name` at once (nothing: cancelled) instead of showing.
-    static void set_next_answer(std::optional<std::wstring> name);
-    static Request last_request();
 };
 
 }  // namespace zanver::win32

@@ -9,7 +9,6 @@
 #include "win32/control_ids.h"
 #include "win32/dpi.h"
 #include "win32/form.h"
-#include "win32/message_box.h"
 #include "win32/message_loop.h"
 #include "win32/wide_text.h"
 
@@ -23,11 +22,6 @@ constexpr DWORD window_style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD window_ex_style = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 
 using namespace editor_ids;
-
-std::function<void(ListEditor&)>& opened_hook() {
-    static std::function<void(ListEditor&)> hook;
-    return hook;
-}
 
 void register_class() {
     static const bool registered = [] {
@@ -121,10 +115,8 @@ LRESULT CALLBACK ListEditor::table_proc(HWND list, UINT message, WPARAM wparam, 
     return result;
 }
 
-void ListEditor::set_opened_hook(std::function<void(ListEditor&)> hook) { opened_hook() = std::move(hook); }
-
-ListEditor::ListEditor(HWND owner, Dialect dialect, const std::string& program_folder)
-    : behaviour_(*this, dialect, program_folder), owner_(owner) {
+ListEditor::ListEditor(HWND owner, Dialect dialect, const std::string& program_folder, Dialogs& dialogs)
+    : dialogs_(dialogs), behaviour_(*this, dialect, program_folder), owner_(owner) {
     register_class();
     const window::Form& form = window::editor_form();
     attach(CreateWindowExW(window_ex_style, class_name, wide_from_utf8(form.caption).c_str(), window_style,
@@ -286,22 +278,13 @@ void ListEditor::focus(window::EditorField field) {
 
 void ListEditor::close_editor() { closed_ = true; }
 
-void ListEditor::show_error(const std::string& message) { MessageBoxes::error(window_, message); }
-void ListEditor::show_message(const std::string& text) { MessageBoxes::plain(window_, text); }
+void ListEditor::show_error(const std::string& message) { dialogs_.error(window_, message); }
+void ListEditor::show_message(const std::string& text) { dialogs_.plain(window_, text); }
 
 // --- the modal loop ---
 
 void ListEditor::run_modal() {
-    if (owner_) EnableWindow(owner_, FALSE);
-    ShowWindow(window_, SW_SHOW);
-    SetFocus(control(ipp_vv));
-    UpdateWindow(window_);
-    // Loading waits until the window is up, so a failure box appears over the editor.
-    behaviour_.FormActivate();
-    if (opened_hook()) {
-        opened_hook()(*this);
-        closed_ = true;
-    }
+    open_modal();
     MSG message{};
     while (!closed_) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -311,6 +294,19 @@ void ListEditor::run_modal() {
         }
         dispatch(message);
     }
+    close_modal();
+}
+
+void ListEditor::open_modal() {
+    if (owner_) EnableWindow(owner_, FALSE);
+    ShowWindow(window_, SW_SHOW);
+    SetFocus(control(ipp_vv));
+    UpdateWindow(window_);
+    // Loading waits until the window is up, so a failure box appears over the editor.
+    behaviour_.FormActivate();
+}
+
+void ListEditor::close_modal() {
     // The owner is enabled again before the editor goes, so it gets the activation back.
     if (owner_) EnableWindow(owner_, TRUE);
     DestroyWindow(window_);

@@ -5,9 +5,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <functional>
 #include <string>
 
+#include "win32/dialogs.h"
 #include "win32/form.h"
 #include "window/list_editor.h"
 
@@ -15,19 +15,21 @@ namespace zanver::win32 {
 
 class ListEditor final : public FormWindow, public window::EditorView {
 public:
-    ListEditor(HWND owner, Dialect dialect, const std::string& program_folder);
+    // Shows its boxes through `dialogs`, which outlives it.
+    ListEditor(HWND owner, Dialect dialect, const std::string& program_folder, Dialogs& dialogs = system_dialogs());
     ~ListEditor() override;
     ListEditor(const ListEditor&) = delete;
     ListEditor& operator=(const ListEditor&) = delete;
 
     // Shows the editor, disables its owner and runs until the editor closes.
     void run_modal();
+    // The two ends of run_modal: shows the editor over its disabled owner and loads its
+    // list; enables the owner again and destroys the editor.
+    void open_modal();
+    void close_modal();
 
     window::Tzanver_redupr& behaviour() { return behaviour_; }
     bool closed() const { return closed_; }
-
-    // Tests: called with every editor once it has loaded its list, inside its modal loop.
-    static void set_opened_hook(std::function<void(ListEditor&)> hook);
 
     // window::EditorView.
     void show_parts(window::EditorParts parts) override;
@@ -51,6 +53,7 @@ private:
     // Scrolls the table so that item `top` is the first one below the headings.
     void scroll_to_top_index(int top);
 
+    Dialogs& dialogs_;
     window::Tzanver_redupr behaviour_;
     HWND owner_;
     HFONT font_ = nullptr;             // buttons and fields

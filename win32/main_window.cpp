@@ -14,7 +14,6 @@
 #include "win32/form.h"
 #include "win32/gauge.h"
 #include "win32/list_editor.h"
-#include "win32/message_box.h"
 #include "win32/message_loop.h"
 #include "win32/shell_link.h"
 #include "win32/wide_text.h"
@@ -57,7 +56,7 @@ void register_class() {
 
 }  // namespace
 
-MainWindow::MainWindow() : behaviour_(*this) {
+MainWindow::MainWindow(Dialogs& dialogs) : dialogs_(dialogs), behaviour_(*this) {
     register_class();
     const window::Form& form = window::main_form();
     attach(CreateWindowExW(WS_EX_ACCEPTFILES, class_name, wide_from_utf8(form.caption).c_str(), window_style,
@@ -345,25 +344,22 @@ std::optional<std::string> MainWindow::pick_file(const window::FileRequest& requ
         dialog.filters.emplace_back(wide_from_utf8(filter.description), patterns);
     }
     dialog.flags = FileDialog::picker_flags;
-    const std::optional<std::wstring> picked = FileDialog::open_file_name(window_, dialog);
+    const std::optional<std::wstring> picked = dialogs_.open_file(window_, dialog);
     if (!picked) return std::nullopt;
     return utf8_from_wide(*picked);
 }
 
 void MainWindow::open_editor(Dialect dialect, const std::string& program_folder) {
-    ListEditor editor(window_, dialect, program_folder);
+    ListEditor editor(window_, dialect, program_folder, dialogs_);
     editor.run_modal();
 }
 
-void MainWindow::process_events() {
-    process_pending_messages();
-    if (events_hook_) events_hook_();
-}
+void MainWindow::process_events() { process_pending_messages(); }
 
 bool MainWindow::open_link(const std::string& link) {
     stop_watching_link();
     HANDLE started = nullptr;
-    if (!ShellLink::open(window_, wide_from_utf8(link), &started)) return false;
+    if (!dialogs_.open_link(window_, wide_from_utf8(link), &started)) return false;
     // The shell may hand the link to a program that finds no mail program and ends (as
     // wine's browser does): it is watched for a few seconds, and its giving up is told then.
     if (started) {
@@ -392,7 +388,7 @@ void MainWindow::stop_watching_link() {
     link_program_ = nullptr;
 }
 
-void MainWindow::copy_text(const std::string& text) { ShellLink::copy_text(window_, wide_from_utf8(text)); }
+void MainWindow::copy_text(const std::string& text) { dialogs_.copy_text(window_, wide_from_utf8(text)); }
 
 void MainWindow::quit(int exit_status) {
     exit_status_ = exit_status;
@@ -403,8 +399,8 @@ void MainWindow::close_window() {
     if (window_) DestroyWindow(window_);
 }
 
-void MainWindow::show_error(const std::string& message) { MessageBoxes::error(window_, message); }
-void MainWindow::show_message(const std::string& text) { MessageBoxes::plain(window_, text); }
+void MainWindow::show_error(const std::string& message) { dialogs_.error(window_, message); }
+void MainWindow::show_message(const std::string& text) { dialogs_.plain(window_, text); }
 
 // --- messages ---
 

@@ -6,19 +6,20 @@
 // widget code: what a click does is decided there.
 #include <windows.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "win32/dialogs.h"
 #include "win32/form.h"
 #include "window/main_window.h"
 
 namespace zanver::win32 {
 
-class MainWindow final : public FormWindow, public window::MainView {
+class MainWindow : public FormWindow, public window::MainView {
 public:
-    MainWindow();
+    // The window shows its boxes, dialogs and links through `dialogs`, which outlives it.
+    explicit MainWindow(Dialogs& dialogs = system_dialogs());
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -30,8 +31,6 @@ public:
     window::Tzanver_main& behaviour() { return behaviour_; }
     // The status a batch conversion ends the program with; none in interactive use.
     std::optional<int> exit_status() const { return exit_status_; }
-    // Called each time a run has processed pending messages (the harness's probe).
-    void set_events_hook(std::function<void()> hook) { events_hook_ = std::move(hook); }
 
     // window::MainView.
     void show_parts(window::MainParts parts) override;
@@ -62,6 +61,7 @@ private:
     void watch_link();
     void stop_watching_link();
 
+    Dialogs& dialogs_;
     window::Tzanver_main behaviour_;
     HWND gauge_ = nullptr;               // Gauge1, told of every line of a run
     std::size_t shown_maximum_ = 0;      // what Gauge1 was last given
@@ -77,7 +77,6 @@ private:
     HANDLE link_program_ = nullptr;      // what the shell started for the contact link, watched
     int link_checks_ = 0;
     std::optional<int> exit_status_;
-    std::function<void()> events_hook_;
 };
 
 }  // namespace zanver::win32

@@ -1,20 +1,10 @@
 #include "win32/message_box.h"
 
-#include <optional>
-#include <utility>
-
-#include "io/file_error.h"
-#include "win32/wide_text.h"
+#include <iterator>
 
 namespace zanver::win32 {
 
 namespace {
-
-// Only tests switch this on; the program itself always shows its boxes.
-std::optional<std::vector<MessageBoxes::Shown>>& recorded() {
-    static std::optional<std::vector<MessageBoxes::Shown>> boxes;
-    return boxes;
-}
 
 // The box being opened on this thread, moved to the middle of its monitor's work area as
 // soon as it is activated, before it is drawn.
@@ -40,20 +30,6 @@ LRESULT CALLBACK centre_box(int code, WPARAM wparam, LPARAM lparam) {
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
-void show(MessageBoxes::Kind kind, HWND owner, const std::wstring& text, UINT style) {
-    const std::wstring caption = application_title();
-    if (recorded()) {
-        recorded()->push_back({kind, caption, text, style});
-        return;
-    }
-    centring_hook = SetWindowsHookExW(WH_CBT, centre_box, nullptr, GetCurrentThreadId());
-    MessageBoxW(owner, text.c_str(), caption.c_str(), style);
-    if (centring_hook) {
-        UnhookWindowsHookEx(centring_hook);
-        centring_hook = nullptr;
-    }
-}
-
 }  // namespace
 
 std::wstring application_title() {
@@ -66,21 +42,14 @@ std::wstring application_title() {
     return name;
 }
 
-void MessageBoxes::error(HWND owner, std::string_view message) {
-    show(Kind::error, owner, wide_from_utf8(with_full_stop(message)), MB_OK | MB_ICONSTOP);
-}
-
-void MessageBoxes::plain(HWND owner, std::string_view message) {
-    // MB_OK alone: no icon; Enter and Esc both press OK, and the text wraps at word ends.
-    show(Kind::plain, owner, wide_from_utf8(message), MB_OK);
-}
-
-void MessageBoxes::start_recording() { recorded().emplace(); }
-void MessageBoxes::stop_recording() { recorded().reset(); }
-
-std::vector<MessageBoxes::Shown> MessageBoxes::take_recorded() {
-    if (!recorded()) return {};
-    return std::exchange(*recorded(), {});
+void MessageBoxes::show(HWND owner, const std::wstring& text, UINT style) {
+    const std::wstring caption = application_title();
+    centring_hook = SetWindowsHookExW(WH_CBT, centre_box, nullptr, GetCurrentThreadId());
+    MessageBoxW(owner, text.c_str(), caption.c_str(), style);
+    if (centring_hook) {
+        UnhookWindowsHookEx(centring_hook);
+        centring_hook = nullptr;
+    }
 }
 
 }  // namespace zanver::win32

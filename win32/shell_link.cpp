@@ -3,28 +3,11 @@
 #include <shellapi.h>
 
 #include <cstring>
-#include <optional>
-#include <utility>
 
 namespace zanver::win32 {
 
-namespace {
-std::optional<std::vector<std::wstring>>& recorded() {
-    static std::optional<std::vector<std::wstring>> links;
-    return links;
-}
-bool& recorded_answer() {
-    static bool opens = true;
-    return opens;
-}
-}  // namespace
-
 bool ShellLink::open(HWND owner, const std::wstring& link, HANDLE* started) {
     if (started) *started = nullptr;
-    if (recorded()) {
-        recorded()->push_back(link);
-        return recorded_answer();
-    }
     // Which mail program opens, and how, is the shell's business; that none does is told.
     SHELLEXECUTEINFOW execute{};
     execute.cbSize = sizeof execute;
@@ -58,21 +41,6 @@ void ShellLink::copy_text(HWND owner, const std::wstring& text) {
         }
     }
     CloseClipboard();
-}
-
-void ShellLink::start_recording() {
-    recorded().emplace();
-    recorded_answer() = true;
-}
-void ShellLink::stop_recording() {
-    recorded().reset();
-    recorded_answer() = true;
-}
-void ShellLink::set_recorded_answer(bool opens) { recorded_answer() = opens; }
-
-std::vector<std::wstring> ShellLink::take_recorded() {
-    if (!recorded()) return {};
-    return std::exchange(*recorded(), {});
 }
 
 }  // namespace zanver::win32

@@ -1,11 +1,9 @@
 #pragma once
 // The system shell's "open" action on a link (the contact label's "mailto:"), and the
-// clipboard, behind a wrapper tests can drive: in recording mode the link is remembered,
-// not opened, and the shell answers what the test set.
+// clipboard; the windows reach them through their Dialogs (win32/dialogs.h).
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 namespace zanver::win32 {
 
@@ -20,12 +18,6 @@ public:
     static bool gave_up(HANDLE started);
     // Puts the text on the clipboard, as Unicode text.
     static void copy_text(HWND owner, const std::wstring& text);
-
-    static void start_recording();
-    static void stop_recording();
-    static std::vector<std::wstring> take_recorded();
-    // While recording: whether the shell opens the links (true unless set).
-    static void set_recorded_answer(bool opens);
 };
 
 }  // namespace zanver::win32

@@ -13,8 +13,8 @@
 #include "common/batch_command_line.h"
 #include "qt/engine_path.h"
 #include "qt/harness/event_gap_probe.h"
+#include "qt/harness/observed_window.h"
 #include "qt/harness/screenshot_mode.h"
-#include "qt/main_window.h"
 #include "qt/translations.h"
 
 namespace {
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     zanver::qt::install_russian_translations(application);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zanver-64.png")));
 
-    zanver::qt::MainWindow window;
+    zanver::qt::ObservedWindow window;
     QObject::connect(&window, &zanver::qt::MainWindow::quitRequested, &application,
                      [](int exit_status) { QCoreApplication::exit(exit_status); });
 

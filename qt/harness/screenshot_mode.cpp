@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "qt/gauge.h"
-#include "qt/main_window.h"
+#include "qt/harness/observed_window.h"
 
 namespace zanver::qt {
 
@@ -21,19 +21,19 @@ void save(QWidget& widget, const QString& file) {
     if (!widget.grab().save(file)) std::fprintf(stderr, "zanver: cannot save %s\n", qPrintable(file));
 }
 
-void take_pictures(MainWindow& window, const QString& folder) {
+void take_pictures(ObservedWindow& window, const QString& folder) {
     save(window, folder + QStringLiteral("/main-window.png"));
 
     // Part way through a run: busy text, buttons off, the gauge partly filled.
     const auto* gauge = window.findChild<Gauge*>(QStringLiteral("Gauge1"));
     bool busy_saved = false;
-    window.setEventsHook([&] {
+    window.observe_events([&] {
         if (busy_saved || gauge->percentDone() < 40) return;
         busy_saved = true;
         save(window, folder + QStringLiteral("/main-window-busy.png"));
     });
     window.findChild<QPushButton*>(QStringLiteral("ipp_bis_conv"))->click();
-    window.setEventsHook({});
+    window.observe_events({});
 
     // The editor is modal: picture it from a timer while it is open, then close it.
     QTimer::singleShot(settle_ms, [folder] {
@@ -48,7 +48,7 @@ void take_pictures(MainWindow& window, const QString& folder) {
 
 }  // namespace
 
-void start_screenshot_mode(MainWindow& window, const QString& folder) {
+void start_screenshot_mode(ObservedWindow& window, const QString& folder) {
     QDir().mkpath(folder);
     QObject::connect(&window, &MainWindow::formActivated, &window, [&window, folder] {
         QTimer::singleShot(settle_ms, &window, [&window, folder] { take_pictures(window, folder); });

@@ -6,8 +6,8 @@
 
 namespace zanver::qt {
 
-class MainWindow;
+class ObservedWindow;
 
-void start_screenshot_mode(MainWindow& window, const QString& folder);
+void start_screenshot_mode(ObservedWindow& window, const QString& folder);
 
 }  // namespace zanver::qt

@@ -228,11 +228,11 @@ TEST_P(FailureTable, ShowsOneErrorBoxLeavesTheWindowIdleAndLosesNothing) {
 
     EXPECT_EQ(editors_opened, 0);
     std::vector<std::string> shown;
-    for (const MessageBox::Shown& box : boxes())
+    for (const RecordingDialogs::Shown& box : boxes())
         shown.push_back((box.kind == Kind::error ? "error: " : "plain: ") + box.text.toStdString());
     EXPECT_EQ(shown, std::vector<std::string>{"error: " + at.resolve(row.message).toStdString()});
 
-    EXPECT_FALSE(window->running());
+    EXPECT_FALSE(window->behaviour().running());
     EXPECT_EQ(started.count(), row.went_busy ? 1 : 0);
     EXPECT_EQ(finished.count(), started.count());
     for (const char* button : {"ipp_bis_conv", "ruby_bis_conv", "red_spisok_ipp", "red_spisok_ruby", "SpeedButton1"})

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "recording_dialogs.h"
+
 namespace {
 
 using zanver::qt::FileDialog;
@@ -118,14 +120,15 @@ TEST(FileDialog, APreparedAnswerIsTakenOnceAndTheRequestIsKept) {
     QTemporaryDir folder;
     const QString old_current = QDir::currentPath();
     const QString answer = QDir(folder.path()).filePath(QStringLiteral("x.ipp"));
-    FileDialog::setNextFileName(answer);
-    EXPECT_EQ(FileDialog::getOpenFileName(nullptr, {QStringLiteral("t"), QString(), QStringLiteral("p"), {}}), answer);
-    EXPECT_EQ(FileDialog::lastRequest().selected_file, QStringLiteral("p"));
+    zanver::qt::testing::RecordingDialogs dialogs;
+    dialogs.set_next_answer(answer);
+    EXPECT_EQ(dialogs.open_file(nullptr, {QStringLiteral("t"), QString(), QStringLiteral("p"), {}}), answer);
+    EXPECT_EQ(dialogs.last_request().selected_file, QStringLiteral("p"));
     EXPECT_EQ(QDir::current(), QDir(folder.path()));
 
     // Cancelled: the folder it started in is the one last shown.
-    FileDialog::setNextFileName(QString());
-    EXPECT_EQ(FileDialog::getOpenFileName(nullptr, {QStringLiteral("t"), old_current, QString(), {}}), QString());
+    dialogs.set_next_answer(QString());
+    EXPECT_EQ(dialogs.open_file(nullptr, {QStringLiteral("t"), old_current, QString(), {}}), QString());
     EXPECT_EQ(QDir::current(), QDir(old_current));
 }
 

@@ -31,9 +31,9 @@ protected:
         QSignalSpy started(window.get(), &MainWindow::runStarted);
         click(*window, button);
         std::vector<std::string> shown;
-        for (const MessageBox::Shown& box : boxes())
+        for (const RecordingDialogs::Shown& box : boxes())
             shown.push_back((box.kind == Kind::error ? "error: " : "plain: ") + box.text.toStdString());
-        EXPECT_FALSE(window->running());
+        EXPECT_FALSE(window->behaviour().running());
         EXPECT_EQ(started.count(), expected_runs);
         for (const char* name : {"ipp_bis_conv", "ruby_bis_conv", "red_spisok_ipp", "red_spisok_ruby", "SpeedButton1"})
             EXPECT_TRUE(part<QWidget>(*window, name)->isEnabled()) << name;

@@ -32,12 +32,16 @@
 #include <unistd.h>
 #endif
 
+#include "qt/engine_path.h"
 #include "qt/list_editor.h"
 #include "qt/message_box.h"
+#include "recording_dialogs.h"
 
 using zanver::Dialect;
+using zanver::qt::from_engine_path;
 using zanver::qt::ListEditor;
 using zanver::qt::MessageBox;
+using zanver::qt::testing::RecordingDialogs;
 
 namespace {
 
@@ -60,11 +64,7 @@ void type_into(QWidget* field, const QString& text) {
 
 class Editor : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        MessageBox::startRecording();
-    }
-    void TearDown() override { MessageBox::stopRecording(); }
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
 
     QString program_folder() const { return folder_.path() + QLatin1Char('/'); }
     QString list_path(const char* name = "ippmain.txt") const { return program_folder() + QLatin1String(name); }
@@ -82,7 +82,7 @@ protected:
 
     // Opens the editor as the main window does and lets it load its list.
     ListEditor& open(Dialect dialect = Dialect::ipp) {
-        editor_ = std::make_unique<ListEditor>(nullptr, dialect, program_folder());
+        editor_ = std::make_unique<ListEditor>(nullptr, dialect, program_folder(), dialogs_);
         editor_->show();
         QCoreApplication::processEvents();
         return *editor_;
@@ -118,7 +118,7 @@ protected:
     // The entries as the table shows them, rows 1 to N.
     Rows rows() const {
         Rows shown;
-        for (int row = 1; row < editor_->used_rows(); ++row)
+        for (int row = 1; row < editor_->behaviour().used_rows(); ++row)
             shown.emplace_back(table()->item(row, 0)->text(), table()->item(row, 1)->text());
         return shown;
     }
@@ -129,8 +129,9 @@ protected:
             states += button(name)->isEnabled() ? '1' : '0';
         return states;
     }
-    std::vector<MessageBox::Shown> boxes() const { return MessageBox::takeRecorded(); }
+    std::vector<RecordingDialogs::Shown> boxes() { return dialogs_.take_shown(); }
 
+    RecordingDialogs dialogs_;  // the editor's boxes
     QTemporaryDir folder_;
     std::unique_ptr<ListEditor> editor_;
 };
@@ -252,14 +253,14 @@ TEST_F(Editor, OpeningLoadsTheDialectsListWithHeadingsAndSelectsRowOne) {
     write_list(three_entries);
     write_list("rb op_x\r\n", "rubymain.txt");
     ListEditor& editor = open();
-    EXPECT_EQ(editor.list_file_path(), list_path());
+    EXPECT_EQ(from_engine_path(editor.behaviour().list_file()), list_path());
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(table()->item(0, 0)->text(), u("ipp|Ruby"));
     EXPECT_EQ(table()->item(0, 1)->text(), u("bis"));
     EXPECT_EQ(table()->horizontalHeaderItem(0)->text(), u("ipp|Ruby"));
     EXPECT_EQ(table()->horizontalHeaderItem(1)->text(), u("bis"));
     EXPECT_EQ(rows(), (Rows{{u("ab"), u("2")}, {u("abc"), u("3")}, {u("abcd"), u("4")}}));
-    EXPECT_EQ(editor.used_rows(), 4);
+    EXPECT_EQ(editor.behaviour().used_rows(), 4);
     EXPECT_EQ(table()->rowCount(), 4);
     EXPECT_EQ(table()->currentRow(), 1);
     EXPECT_EQ(enabled(), "00110");  // nothing typed; an entry selected; three entries cannot be saved
@@ -272,7 +273,7 @@ TEST_F(Editor, ListOfCommentsOnlyOpensEmpty) {
     write_list("// nothing here\r\n\r\n/ab c\r\n");
     ListEditor& editor = open();
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(editor.used_rows(), 1);
+    EXPECT_EQ(editor.behaviour().used_rows(), 1);
     EXPECT_EQ(table()->rowCount(), 1);
     EXPECT_EQ(table()->item(0, 0)->text(), u("ipp|Ruby"));
     EXPECT_EQ(enabled(), "00000");
@@ -288,7 +289,7 @@ TEST_F(Editor, MissingListFileIsReportedAndNewEntriesStartAtRowOne) {
     EXPECT_EQ(shown[0].text, u("Cannot open file ") + list_path() + u("."));
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(table()->item(0, 0)->text(), u("ipp|Ruby"));
-    EXPECT_EQ(editor.used_rows(), 1);
+    EXPECT_EQ(editor.behaviour().used_rows(), 1);
     EXPECT_EQ(enabled(), "00000");
 
     add(u("first"), u("1"));
@@ -324,7 +325,7 @@ TEST_F(Editor, AddAppendsAtTheEndWhateverRowIsSelectedAndEmptiesTheFields) {
     click_row(2);
     add(u("new"), u("entry"));
     EXPECT_EQ(rows(), (Rows{{u("ab"), u("2")}, {u("abc"), u("3")}, {u("abcd"), u("4")}, {u("new"), u("entry")}}));
-    EXPECT_EQ(editor.used_rows(), 5);
+    EXPECT_EQ(editor.behaviour().used_rows(), 5);
     EXPECT_EQ(table()->rowCount(), 5);
     EXPECT_EQ(table()->currentRow(), 2);
     EXPECT_TRUE(ipp_vv()->text().isEmpty());
@@ -363,7 +364,7 @@ TEST_F(Editor, DoubleClickLoadsTheEntryAndReplaceUpdatesItInPlace) {
     EXPECT_EQ(rows(), (Rows{{u("ab"), u("2")}, {u("abcX"), u("3")}, {u("abcd"), u("4")}}));
     EXPECT_TRUE(ipp_vv()->text().isEmpty());
     EXPECT_TRUE(bis_vv()->text().isEmpty());
-    EXPECT_EQ(editor.used_rows(), 4);
+    EXPECT_EQ(editor.behaviour().used_rows(), 4);
 
     // The hidden Изменить does the same; Добавить then appends a copy.
     click_row(3);
@@ -381,7 +382,7 @@ TEST_F(Editor, TextOutsideTheCodePageIsRefusedNotWrittenAsOtherCharacters) {
     auto shown = boxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, u("Текст содержит символы, которые нельзя записать в файл списка."));
-    EXPECT_EQ(editor.used_rows(), 4);
+    EXPECT_EQ(editor.behaviour().used_rows(), 4);
     EXPECT_EQ(ipp_vv()->text(), u("日本"));  // kept for the user to fix
 
     ipp_vv()->clear();
@@ -408,7 +409,7 @@ TEST_F(Editor, DeleteMovesTheRowsBelowUpAndKeepsTheSelectionInPlace) {
     click("Udalit");
     EXPECT_EQ(rows(), (Rows{{u("a"), u("1")}, {u("c"), u("3")}, {u("d"), u("4")}}));
     EXPECT_EQ(table()->rowCount(), 4);
-    EXPECT_EQ(editor.used_rows(), 4);
+    EXPECT_EQ(editor.behaviour().used_rows(), 4);
     EXPECT_EQ(table()->currentRow(), 2);  // now holds the next entry
 
     click_row(3);
@@ -418,7 +419,7 @@ TEST_F(Editor, DeleteMovesTheRowsBelowUpAndKeepsTheSelectionInPlace) {
 
     click("Udalit");
     click("Udalit");  // the only one left
-    EXPECT_EQ(editor.used_rows(), 1);
+    EXPECT_EQ(editor.behaviour().used_rows(), 1);
     EXPECT_EQ(table()->rowCount(), 1);
     EXPECT_EQ(table()->item(0, 0)->text(), u("ipp|Ruby"));
     EXPECT_EQ(table()->item(0, 1)->text(), u("bis"));
@@ -517,7 +518,7 @@ TEST_F(Editor, TheHighlightAlwaysShowsTheCurrentRow) {
     QTest::mouseRelease(table()->viewport(), Qt::LeftButton, {}, cell_centre(3));
     EXPECT_EQ(highlighted(), std::vector<int>{table()->currentRow()});
     click("Udalit");
-    EXPECT_EQ(editor_->used_rows(), 3);
+    EXPECT_EQ(editor_->behaviour().used_rows(), 3);
     EXPECT_EQ(highlighted(), std::vector<int>{table()->currentRow()});
 }
 
@@ -626,12 +627,12 @@ TEST_F(Editor, EscDoesNothingAndEnterPressesOnlyTheFocusedButton) {
     ipp_vv()->setFocus();
     QTest::keyClick(ipp_vv(), Qt::Key_Return);
     QTest::keyClick(bis_vv(), Qt::Key_Enter);
-    EXPECT_EQ(editor.used_rows(), 5);  // no default button took the Enter
+    EXPECT_EQ(editor.behaviour().used_rows(), 5);  // no default button took the Enter
     EXPECT_TRUE(editor.isVisible());
 
     button("Dobavit")->setFocus();
     QTest::keyClick(button("Dobavit"), Qt::Key_Return);
-    EXPECT_EQ(editor.used_rows(), 6);
+    EXPECT_EQ(editor.behaviour().used_rows(), 6);
     EXPECT_EQ(list_bytes(), "a 1\r\nb 2\r\nc 3\r\nd 4\r\n");
     button("Zakrit")->setFocus();
     QTest::keyClick(button("Zakrit"), Qt::Key_Enter);
@@ -726,13 +727,13 @@ TEST_F(Editor, ShowReduprOpensTheListModallyAndDestroysTheEditorAfterwards) {
                     if (!shown) return;
                     seen << (QApplication::activeModalWidget() == shown ? u("modal") : u("not modal"));
                     auto* spisok = shown->findChild<QTableWidget*>(QStringLiteral("Spisok"));
-                    seen << shown->list_file_path() << spisok->item(1, 0)->text();
+                    seen << from_engine_path(shown->behaviour().list_file()) << spisok->item(1, 0)->text();
                     shown->findChild<QPushButton*>(QStringLiteral("Zakrit"))->click();
                 },
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
-    zanver::qt::show_list_editor(nullptr, Dialect::ruby, program_folder());
+    zanver::qt::show_list_editor(nullptr, Dialect::ruby, program_folder(), dialogs_);
     EXPECT_EQ(seen, (QStringList{u("modal"), list_path("rubymain.txt"), u("r1")}));
     for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<ListEditor*>(window), nullptr);
 }

@@ -169,7 +169,7 @@ TEST_F(MainWindow, EditorButtonsStoreThePathsThenOpenTheirDialectsList) {
         QTimer::singleShot(0, [&] {
             auto* editor = qobject_cast<ListEditor*>(QApplication::activeModalWidget());
             ASSERT_NE(editor, nullptr);
-            opened_list = editor->list_file_path();
+            opened_list = from_engine_path(editor->behaviour().list_file());
             settings_while_open = read_bytes(settings());
             editor->close();
         });
@@ -214,9 +214,9 @@ TEST_F(MainWindow, PickingAFileSetsTheThreeFieldsAndStoresThem) {
     const QString folder = work_file(QStringLiteral("s")) + QDir::separator();
     auto window = open();
 
-    FileDialog::setNextFileName(picked);
+    dialogs.set_next_answer(picked);
     click(*window, "SpeedButton1");
-    const FileDialog::Request first = FileDialog::lastRequest();
+    const FileDialog::Request first = dialogs.last_request();
     EXPECT_EQ(first.title, QStringLiteral("Выбор файла"));
     EXPECT_EQ(first.filters, (QStringList{QStringLiteral("Исходники скриптов Fallout 2 (*ipp *.ssl)"),
                                           QStringLiteral("Текстовые файлы  (*.txt)"), QStringLiteral("Все файлы (*)")}));
@@ -232,10 +232,10 @@ TEST_F(MainWindow, PickingAFileSetsTheThreeFieldsAndStoresThem) {
     // changes no field but still stores the paths.
     QFile::remove(settings());
     field(*window, "ssl_path")->setText(QStringLiteral("typed.ssl"));
-    FileDialog::setNextFileName(QString());
+    dialogs.set_next_answer(QString());
     click(*window, "SpeedButton1");
-    EXPECT_EQ(FileDialog::lastRequest().directory, folder);
-    EXPECT_EQ(FileDialog::lastRequest().selected_file, picked);
+    EXPECT_EQ(dialogs.last_request().directory, folder);
+    EXPECT_EQ(dialogs.last_request().selected_file, picked);
     EXPECT_EQ(text(*window, "source_path"), picked);
     EXPECT_EQ(read_bytes(settings()), stored(folder, picked, QStringLiteral("typed.ssl")));
     EXPECT_TRUE(boxes().empty());

@@ -7,17 +7,22 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "io/file_error.h"
+#include "qt/dialogs.h"
+#include "recording_dialogs.h"
+
 using zanver::qt::MessageBox;
+using zanver::qt::system_dialogs;
+using zanver::qt::testing::RecordingDialogs;
 
 TEST(MessageBox, ErrorTextGetsFullStopUnlessItEndsAtOrBeforeDot) {
-    MessageBox::startRecording();
-    MessageBox::error(nullptr, QStringLiteral("Cannot open file a.ipp"));
-    MessageBox::error(nullptr, QStringLiteral("Cannot open file dir/"));  // '/' sorts after '.'
-    MessageBox::error(nullptr, QStringLiteral("Cannot open file (x)"));   // ')' sorts before '.'
-    MessageBox::error(nullptr, zanver::FileError(zanver::FileFailure::cannot_create, "out.ssl"));
-    MessageBox::error(nullptr, QStringLiteral("Cannot open file дверь"));  // past ASCII sorts after '.'
-    const auto shown = MessageBox::takeRecorded();
-    MessageBox::stopRecording();
+    RecordingDialogs boxes;
+    boxes.error(nullptr, "Cannot open file a.ipp");
+    boxes.error(nullptr, "Cannot open file dir/");  // '/' sorts after '.'
+    boxes.error(nullptr, "Cannot open file (x)");   // ')' sorts before '.'
+    boxes.error(nullptr, zanver::error_message(zanver::FileFailure::cannot_create, "out.ssl"));
+    boxes.error(nullptr, "Cannot open file дверь");  // past ASCII sorts after '.'
+    const auto shown = boxes.take_shown();
     ASSERT_EQ(shown.size(), 5u);
     EXPECT_EQ(shown[0].text, QStringLiteral("Cannot open file a.ipp."));
     EXPECT_EQ(shown[1].text, QStringLiteral("Cannot open file dir/."));
@@ -47,9 +52,9 @@ TEST(MessageBox, BothBoxesOpenInTheMiddleOfTheScreen) {
             box->accept();
         });
         if (error)
-            MessageBox::error(&window, QStringLiteral("Cannot open file a.ipp"));
+            system_dialogs().error(&window, "Cannot open file a.ipp");
         else
-            MessageBox::plain(&window, QStringLiteral("Командная строка задана неверно"));
+            system_dialogs().plain(&window, "Командная строка задана неверно");
         EXPECT_TRUE(seen);
         EXPECT_LE((centre - middle).manhattanLength(), 4) << centre.x() << "," << centre.y();
     }

@@ -33,9 +33,9 @@ TEST_F(RunInWindow, ShowsBusyStateAndGaugeWhileRunningAndIdleAfterwards) {
     int rounds = 0;
     int last_percent = -1;
     bool percent_grew = true;
-    window->setEventsHook([&] {
+    window->observe_events([&] {
         ++rounds;
-        EXPECT_TRUE(window->running());
+        EXPECT_TRUE(window->behaviour().running());
         EXPECT_EQ(part<QLabel>(*window, "vis")->text(), QStringLiteral("...я не висю, я медленно думаю..."));
         for (const char* button : buttons) EXPECT_FALSE(part<QWidget>(*window, button)->isEnabled()) << button;
         for (const char* usable : {"source_path", "ssl_path", "otladka"})
@@ -51,7 +51,7 @@ TEST_F(RunInWindow, ShowsBusyStateAndGaugeWhileRunningAndIdleAfterwards) {
     EXPECT_GT(rounds, begin_lines / 2);  // events were processed between lines
     EXPECT_TRUE(percent_grew);
     EXPECT_EQ(last_percent, 99);        // the last line's index is one short of the maximum
-    EXPECT_FALSE(window->running());
+    EXPECT_FALSE(window->behaviour().running());
     EXPECT_EQ(part<QLabel>(*window, "vis")->text(), QString());
     EXPECT_EQ(gauge->percentDone(), 0);
     for (const char* button : buttons) EXPECT_TRUE(part<QWidget>(*window, button)->isEnabled()) << button;
@@ -63,7 +63,7 @@ TEST_F(RunInWindow, TheDebugSwitchCountsFromTheNextLineOn) {
     auto window = open();
     auto* gauge = part<Gauge>(*window, "Gauge1");
     auto* debug = part<QCheckBox>(*window, "otladka");
-    window->setEventsHook([&] {
+    window->observe_events([&] {
         if (gauge->position() >= begin_lines / 2) debug->setChecked(true);
     });
     click(*window, "ipp_bis_conv");
@@ -80,7 +80,7 @@ TEST_F(RunInWindow, ClosingDuringARunLetsItFinishAndClosesAfterwards) {
     auto* status = part<QLabel>(*window, "vis");
     QString before_close;
     QStringList after_close;
-    window->setEventsHook([&] {
+    window->observe_events([&] {
         if (closed) {
             ++rounds_after_close;
             after_close << status->text();
@@ -109,7 +109,7 @@ TEST_F(RunInWindow, ClosingDuringARunLetsItFinishAndClosesAfterwards) {
 
 TEST_F(RunInWindow, ClosingDuringABatchRunWritesTheOutputThenEnds) {
     auto window = make_window({"+ipp", work_file(QStringLiteral("b.ipp")).toStdString()});
-    window->setEventsHook([&] { window->close(); });
+    window->observe_events([&] { window->close(); });
     show_first_time(*window);
     EXPECT_EQ(quit_statuses, std::vector<int>{0});
     EXPECT_FALSE(window->isVisible());
@@ -133,12 +133,12 @@ TEST_F(RunInWindow, AnyOtherFailureEndsTheHandlerInTheErrorBox) {
         write_bytes(work_file(QStringLiteral("b.ipp.ssl")), "old output\r\n");
         auto window = open();
         int rounds = 0;
-        window->setEventsHook([&] {
+        window->observe_events([&] {
             if (++rounds == 3) c.fail();  // between two lines of the run
         });
         click(*window, "ipp_bis_conv");
         EXPECT_EQ(box_texts(MessageBox::Kind::error), QStringList{QString::fromUtf8(c.message)});
-        EXPECT_FALSE(window->running());
+        EXPECT_FALSE(window->behaviour().running());
         EXPECT_EQ(part<QLabel>(*window, "vis")->text(), QString());
         EXPECT_EQ(part<Gauge>(*window, "Gauge1")->position(), 0u);
         for (const char* button : buttons) EXPECT_TRUE(part<QWidget>(*window, button)->isEnabled()) << button;

@@ -100,7 +100,7 @@ protected:
 
     // Opens the ipp list editor on the program folder, presses "Сохранить" and closes it.
     void save_list_in_editor() {
-        ListEditor editor(nullptr, Dialect::ipp, program_folder());
+        ListEditor editor(nullptr, Dialect::ipp, program_folder(), dialogs);
         editor.show();
         QCoreApplication::processEvents();
         auto* save = editor.findChild<QPushButton*>(QStringLiteral("save_spisok"));

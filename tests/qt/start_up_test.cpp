@@ -37,7 +37,7 @@ protected:
 TEST_F(StartUp, BatchConvertsInTheVisibleWindowAndEndsWithStatusZero) {
     auto window = make_window({"/ipp", "a.ipp"});  // in the current folder
     QStringList seen;  // what the window showed while it converted
-    window->setEventsHook([&] {
+    window->observe_events([&] {
         seen << (window->isVisible() ? QStringLiteral("visible ") : QStringLiteral("hidden ")) +
                     part<QLabel>(*window, "vis")->text();
     });

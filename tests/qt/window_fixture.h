@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "qt/engine_path.h"
 #include "qt/gauge.h"
+#include "qt/harness/observed_window.h"
 #include "qt/main_window.h"
-#include "qt/message_box.h"
+#include "recording_dialogs.h"
 #include "tests/support/file_size_limit.h"
 
 namespace zanver::qt::testing {
@@ -44,7 +46,6 @@ inline void write_bytes(const QString& file, const QByteArray& bytes) {
 inline const QByteArray ipp_source =
     "program x\r\nVar\r\n  a: integer;\r\nfunction foo;\r\nbegin\r\n  foo := 1;\r\nend;\r\nbegin\r\nend.\r\n";
 
-
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,12 +54,8 @@ protected:
         QDir::setCurrent(work_dir.path());
         write_bytes(program_file("ippmain.txt"), "foo\t\t\t\t\tbar\r\n");
         write_bytes(program_file("rubymain.txt"), "foo\t\t\t\t\tbaz\r\n");
-        MessageBox::startRecording();
     }
-    void TearDown() override {
-        MessageBox::stopRecording();
-        QDir::setCurrent(old_current);
-    }
+    void TearDown() override { QDir::setCurrent(old_current); }
 
     QString program_folder() const { return QDir::toNativeSeparators(program_dir.path()) + QDir::separator(); }
     QString program_file(const QString& name) const { return program_dir.filePath(name); }
@@ -75,11 +72,11 @@ protected:
 
     // A new window on the test folders, not shown yet; a batch end it asks for is kept in
     // `quit_statuses`.
-    std::unique_ptr<MainWindow> make_window(std::vector<std::string> arguments = {}) {
-        auto window = std::make_unique<MainWindow>();
+    std::unique_ptr<ObservedWindow> make_window(std::vector<std::string> arguments = {}) {
+        auto window = std::make_unique<ObservedWindow>(dialogs);
         window->setProgramFolder(program_folder());
         window->setCommandLine(std::move(arguments));
-        window->setEventInterval(std::chrono::milliseconds(0));
+        window->behaviour().set_event_interval(std::chrono::milliseconds(0));
         QObject::connect(window.get(), &MainWindow::quitRequested,
                          [this](int exit_status) { quit_statuses.push_back(exit_status); });
         return window;
@@ -92,7 +89,7 @@ protected:
         EXPECT_EQ(activated.count(), 1);
     }
     // Both in one.
-    std::unique_ptr<MainWindow> open(std::vector<std::string> arguments = {}) {
+    std::unique_ptr<ObservedWindow> open(std::vector<std::string> arguments = {}) {
         auto window = make_window(std::move(arguments));
         show_first_time(*window);
         return window;
@@ -108,14 +105,15 @@ protected:
     static QString text(const MainWindow& window, const char* name) { return field(window, name)->text(); }
     static void click(const MainWindow& window, const char* name) { part<QAbstractButton>(window, name)->click(); }
 
-    static std::vector<MessageBox::Shown> boxes() { return MessageBox::takeRecorded(); }
-    static QStringList box_texts(MessageBox::Kind kind) {
+    std::vector<RecordingDialogs::Shown> boxes() { return dialogs.take_shown(); }
+    QStringList box_texts(MessageBox::Kind kind) {
         QStringList texts;
         for (const auto& box : boxes())
             if (box.kind == kind) texts << box.text;
         return texts;
     }
 
+    RecordingDialogs dialogs;  // the windows' boxes and file dialog
     QTemporaryDir program_dir;
     QTemporaryDir work_dir;
     std::vector<int> quit_statuses;  // the exit status of every batch end the windows asked for

@@ -49,7 +49,7 @@ TEST_F(WinTest, EditorKeyboardOrderStartsOnTheFindField) {
     std::vector<HWND> forwards;
     std::vector<HWND> backwards;
     HWND first_focus = nullptr;
-    ListEditor::set_opened_hook([&](ListEditor& editor) {
+    window->drive_editors([&](ListEditor& editor) {
         first_focus = GetFocus();
         // Every button enabled: four entries, one selected, a find text typed.
         type(editor.control(ipp_vv), L"x");
@@ -61,7 +61,7 @@ TEST_F(WinTest, EditorKeyboardOrderStartsOnTheFindField) {
         backwards = walk(expected.front(), true);
     });
     click(item(main_ids::red_spisok_ipp));
-    ListEditor::set_opened_hook(nullptr);
+    window->drive_editors(nullptr);
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(first_focus, expected.front());
     EXPECT_EQ(forwards, expected);

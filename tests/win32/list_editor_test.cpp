@@ -20,12 +20,12 @@ protected:
     void edit(const std::function<void(ListEditor&)>& drive) {
         if (!window) open();
         bool driven = false;
-        ListEditor::set_opened_hook([&](ListEditor& editor) {
+        window->drive_editors([&](ListEditor& editor) {
             driven = true;
             drive(editor);
         });
         click(item(main_ids::red_spisok_ipp));
-        ListEditor::set_opened_hook(nullptr);
+        window->drive_editors(nullptr);
         EXPECT_TRUE(driven);
         EXPECT_TRUE(IsWindowEnabled(window->hwnd()));  // the owner is usable again
     }

@@ -3,6 +3,7 @@
 
 #include "tests/win32/window_fixture.h"
 #include "win32/gauge.h"
+#include "win32/shell_link.h"
 #include "window/contact.h"
 
 namespace zanver::win32::testing {
@@ -222,7 +223,7 @@ TEST_F(WinTest, ContactLabelTurnsGreenUnderTheCursorAndPurpleElsewhere) {
 TEST_F(WinTest, ContactLabelClickOpensTheMailtoLink) {
     open();
     click(item(contact));
-    EXPECT_EQ(ShellLink::take_recorded(), std::vector<std::wstring>{L"mailto:zanver@example.org"});
+    EXPECT_EQ(dialogs.take_links(), std::vector<std::wstring>{L"mailto:zanver@example.org"});
     EXPECT_TRUE(boxes().empty());
 }
 
@@ -241,9 +242,9 @@ std::wstring clipboard_text() {
 
 TEST_F(WinTest, ContactLinkNoProgramOpensShowsTheAddressInAPlainBoxAndOnTheClipboard) {
     open();
-    ShellLink::set_recorded_answer(false);
+    dialogs.set_link_answer(false);
     click(item(contact));
-    EXPECT_EQ(ShellLink::take_recorded(), std::vector<std::wstring>{L"mailto:zanver@example.org"});
+    EXPECT_EQ(dialogs.take_links(), std::vector<std::wstring>{L"mailto:zanver@example.org"});
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, MessageBoxes::Kind::plain);
@@ -255,12 +256,10 @@ TEST_F(WinTest, ContactLinkNoProgramOpensShowsTheAddressInAPlainBoxAndOnTheClipb
 // The shell itself, not its recording: a link no program takes is told as not opened.
 TEST_F(WinTest, TheShellTellsALinkNoProgramTakes) {
     open();
-    ShellLink::stop_recording();
     HANDLE started = nullptr;
     EXPECT_FALSE(ShellLink::open(window->hwnd(), L"zanver-no-such-scheme:x", &started));
     EXPECT_EQ(started, nullptr);
     EXPECT_FALSE(ShellLink::gave_up(nullptr));
-    ShellLink::start_recording();
 }
 
 TEST_F(WinTest, WindowOpensCentredOnTheWorkAreaOfItsMonitor) {

@@ -14,14 +14,14 @@ using namespace main_ids;
 TEST_F(WinTest, PickedFileFillsTheThreeFieldsAndIsProposedNextTime) {
     open();
     retype(item(work_path), "C:\\start\\");
-    FileDialog::set_next_answer(L"C:\\s\\a.ipp");
+    dialogs.set_next_answer(L"C:\\s\\a.ipp");
     click(item(SpeedButton1));
     EXPECT_EQ(text_of(item(source_path)), "C:\\s\\a.ipp");
     EXPECT_EQ(text_of(item(ssl_path)), "C:\\s\\a.ipp.ssl");
     EXPECT_EQ(text_of(item(work_path)), "C:\\s\\");
     EXPECT_EQ(settings(), "[Paths]\r\nWorkPath=C:\\s\\\r\nSourceFile=C:\\s\\a.ipp\r\nDestFile=C:\\s\\a.ipp.ssl\r\n");
 
-    const FileDialog::Request first = FileDialog::last_request();
+    const FileDialog::Request first = dialogs.last_request();
     EXPECT_EQ(first.title, L"Выбор файла");
     EXPECT_EQ(first.directory, L"C:\\start\\");
     EXPECT_EQ(first.selected_file, L"");
@@ -38,16 +38,16 @@ TEST_F(WinTest, PickedFileFillsTheThreeFieldsAndIsProposedNextTime) {
                           DWORD{OFN_READONLY}, DWORD{OFN_ALLOWMULTISELECT}})
         EXPECT_FALSE(first.flags & refused) << refused;
 
-    FileDialog::set_next_answer(std::nullopt);
+    dialogs.set_next_answer(std::nullopt);
     click(item(SpeedButton1));
-    EXPECT_EQ(FileDialog::last_request().selected_file, L"C:\\s\\a.ipp");
-    EXPECT_EQ(FileDialog::last_request().directory, L"C:\\s\\");
+    EXPECT_EQ(dialogs.last_request().selected_file, L"C:\\s\\a.ipp");
+    EXPECT_EQ(dialogs.last_request().directory, L"C:\\s\\");
 }
 
 TEST_F(WinTest, CancellingThePickerChangesNoFieldButStoresTheSettings) {
     open();
     retype(item(source_path), "typed.ipp");
-    FileDialog::set_next_answer(std::nullopt);
+    dialogs.set_next_answer(std::nullopt);
     click(item(SpeedButton1));
     EXPECT_EQ(text_of(item(source_path)), "typed.ipp");
     EXPECT_EQ(text_of(item(ssl_path)), "ERROR");
@@ -63,7 +63,7 @@ TEST_F(WinTest, PickerIsAButtonThatActsOnReleaseWithHoverAndPressedStates) {
     GetClassNameW(picker, kind, 16);
     EXPECT_EQ(std::wstring(kind), L"Button");
     const auto state = [&] { return static_cast<UINT>(SendMessageW(picker, BM_GETSTATE, 0, 0)); };
-    FileDialog::set_next_answer(L"C:\\s\\a.ipp");
+    dialogs.set_next_answer(L"C:\\s\\a.ipp");
     EXPECT_FALSE(state() & BST_HOT);
     SendMessageW(picker, WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
     EXPECT_TRUE(state() & BST_HOT);
@@ -88,7 +88,7 @@ TEST_F(WinTest, PickerIsAButtonThatActsOnReleaseWithHoverAndPressedStates) {
     SendMessageW(picker, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-40, -40));
     SendMessageW(picker, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 5));
     EXPECT_TRUE(state() & BST_PUSHED);
-    FileDialog::set_next_answer(std::nullopt);
+    dialogs.set_next_answer(std::nullopt);
     SendMessageW(picker, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     drain_messages();
     EXPECT_EQ(settings(), "[Paths]\r\nWorkPath=ERROR\r\nSourceFile=ERROR\r\nDestFile=ERROR\r\n");
@@ -96,7 +96,7 @@ TEST_F(WinTest, PickerIsAButtonThatActsOnReleaseWithHoverAndPressedStates) {
     // Pressed and released over it: the dialog, once; the focus stays where the user was
     // typing, as the Qt window's tool button leaves it.
     SetFocus(item(ssl_path));
-    FileDialog::set_next_answer(L"C:\\s\\a.ipp");
+    dialogs.set_next_answer(L"C:\\s\\a.ipp");
     SendMessageW(picker, WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
     SendMessageW(picker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     EXPECT_EQ(GetFocus(), item(ssl_path));

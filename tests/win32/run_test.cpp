@@ -48,7 +48,7 @@ TEST_F(RunTest, BusyWhileRunningWithMessagesProcessedAndIdleAfter) {
     bool typed_during_run = false;
     int highest = 0;
     std::size_t maximum = 0;
-    window->set_events_hook([&] {
+    window->observe_events([&] {
         // A key posted in one round reaches its field in a later one.
         if (++rounds == 1) PostMessageW(item(ssl_path), WM_CHAR, L'x', 1);
         typed_during_run = typed_during_run || text_of(item(ssl_path)) == "long.ipp.sslx";
@@ -62,7 +62,7 @@ TEST_F(RunTest, BusyWhileRunningWithMessagesProcessedAndIdleAfter) {
     });
     SetFocus(item(ipp_bis_conv));
     click(item(ipp_bis_conv));
-    window->set_events_hook(nullptr);
+    window->observe_events(nullptr);
 
     EXPECT_GT(rounds, 1000);
     EXPECT_TRUE(busy_seen);
@@ -86,7 +86,7 @@ TEST_F(RunTest, ClosingDuringARunWaitsForItsOutput) {
     int rounds = 0;
     std::string before_close;
     std::string after_close;
-    window->set_events_hook([&] {
+    window->observe_events([&] {
         if (++rounds == 3) {
             before_close = text_of(item(vis));
             PostMessageW(window->hwnd(), WM_CLOSE, 0, 0);

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "tests/support/temp_folder.h"
+#include "tests/win32/recording_dialogs.h"
 #include "win32/control_ids.h"
 #include "win32/form.h"
+#include "win32/harness/observed_window.h"
 #include "win32/main_window.h"
-#include "win32/message_box.h"
 #include "win32/message_loop.h"
-#include "win32/shell_link.h"
 #include "win32/wide_text.h"
 
 namespace zanver::win32::testing {
@@ -106,21 +106,17 @@ protected:
         SetCurrentDirectoryW(work.path().wstring().c_str());
         test::write_bytes(program.path() / "ippmain.txt", "foo\t\t\t\t\tbar\r\n");
         test::write_bytes(program.path() / "rubymain.txt", "foo\t\t\t\t\tbaz\r\n");
-        MessageBoxes::start_recording();
-        ShellLink::start_recording();
     }
     void TearDown() override {
         window.reset();
         drain_messages();
-        MessageBoxes::stop_recording();
-        ShellLink::stop_recording();
         SetCurrentDirectoryW(old_current_);
     }
 
     // The window on the test's program folder with `arguments` as its command line, shown
     // as the system would show it with `show_command`; FormActivate has run.
     MainWindow& open(std::vector<std::string> arguments = {}, int show_command = SW_SHOWNORMAL) {
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<ObservedWindow>(dialogs);
         window->behaviour().set_program_folder(folder());
         window->behaviour().set_command_line(std::move(arguments));
         window->show(show_command);
@@ -135,11 +131,12 @@ protected:
         if (!fs::exists(program.path() / "zanver.ini", error)) return "<missing>";
         return test::read_bytes(program.path() / "zanver.ini");
     }
-    static std::vector<MessageBoxes::Shown> boxes() { return MessageBoxes::take_recorded(); }
+    std::vector<RecordingDialogs::Shown> boxes() { return dialogs.take_shown(); }
 
     test::TempFolder program;  // zanver.ini and the lists
     test::TempFolder work;     // the current folder
-    std::unique_ptr<MainWindow> window;
+    RecordingDialogs dialogs;  // the window's boxes, file dialog and links
+    std::unique_ptr<ObservedWindow> window;
     wchar_t old_current_[MAX_PATH] = {};
 };
 

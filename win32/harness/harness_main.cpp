@@ -24,9 +24,9 @@
 #include "io/text_files.h"
 #include "win32/control_ids.h"
 #include "win32/gauge.h"
+#include "win32/harness/observed_window.h"
 #include "win32/harness/screen_capture.h"
 #include "win32/list_editor.h"
-#include "win32/main_window.h"
 #include "win32/message_loop.h"
 #include "win32/wide_text.h"
 
@@ -34,7 +34,7 @@ namespace {
 
 using zanver::Dialect;
 using zanver::win32::ListEditor;
-using zanver::win32::MainWindow;
+using zanver::win32::ObservedWindow;
 namespace main_ids = zanver::win32::main_ids;
 
 double now_ms() {
@@ -60,42 +60,42 @@ void settle(int milliseconds) {
 }
 
 int screenshots(const std::wstring& folder) {
-    MainWindow window;
+    ObservedWindow window;
     window.show(SW_SHOWNORMAL);
     settle(700);
     bool saved = zanver::win32::harness::save_window_picture(window.hwnd(), folder + L"\\windows-main-window.bmp");
 
     // During a run: once the gauge is about a third of the way.
     bool busy_saved = false;
-    window.set_events_hook([&] {
+    window.observe_events([&] {
         if (busy_saved || zanver::win32::gauge::percent(window.control(main_ids::Gauge1)) < 35) return;
         busy_saved = true;
         zanver::win32::harness::save_window_picture(window.hwnd(), folder + L"\\windows-main-window-busy.bmp");
     });
     SendMessageW(window.control(main_ids::ipp_bis_conv), BM_CLICK, 0, 0);
-    window.set_events_hook(nullptr);
+    window.observe_events(nullptr);
     settle(300);
 
     bool editor_saved = false;
-    ListEditor::set_opened_hook([&](ListEditor& editor) {
+    window.drive_editors([&](ListEditor& editor) {
         settle(500);
         editor_saved = zanver::win32::harness::save_window_picture(editor.hwnd(), folder + L"\\windows-editor.bmp");
     });
     SendMessageW(window.control(main_ids::red_spisok_ipp), BM_CLICK, 0, 0);
-    ListEditor::set_opened_hook(nullptr);
+    window.drive_editors(nullptr);
     saved = saved && busy_saved && editor_saved;
     return saved ? 0 : 1;
 }
 
 int probe(const std::wstring& dialect_switch, const std::wstring& source, const std::wstring& result_file) {
-    MainWindow window;
+    ObservedWindow window;
     window.show(SW_SHOWNORMAL);
     settle(300);  // the window is up and FormActivate has run, with no command line
     // The longest stretch of converting between two rounds of message processing.
     double last_round = 0;
     double longest_gap = 0;
     long rounds = 0;
-    window.set_events_hook([&] {
+    window.observe_events([&] {
         const double now = now_ms();
         if (rounds > 0) longest_gap = std::max(longest_gap, now - last_round);
         last_round = now;
@@ -105,7 +105,7 @@ int probe(const std::wstring& dialect_switch, const std::wstring& source, const 
     const double start = now_ms();
     window.behaviour().FormActivate();  // settings, command line, list, run, output
     const double end = now_ms();
-    window.set_events_hook(nullptr);
+    window.observe_events(nullptr);
     // The same conversion as zanverc.exe makes of the file (list, then the streamed run into
     // SOURCE.console.ssl), in the same process and moment, so a busy machine slows both alike.
     const Dialect dialect = dialect_switch.find(L"ruby") != std::wstring::npos ? Dialect::ruby : Dialect::ipp;
@@ -130,7 +130,7 @@ int probe(const std::wstring& dialect_switch, const std::wstring& source, const 
 }
 
 int shown() {
-    MainWindow window;
+    ObservedWindow window;
     window.show(SW_SHOWNORMAL);
     zanver::win32::process_pending_messages();
     return 0;
