@@ -17,7 +17,8 @@
 #include "io/file_error.h"
 #include "io/output_guards.h"
 #include "io/streamed_run.h"
-#include "platform/platform.h"
+#include "platform/file_identity.h"
+#include "platform/paths.h"
 
 namespace zanverc {
 

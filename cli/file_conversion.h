@@ -14,7 +14,7 @@
 #include "core/line_sink.h"
 #include "core/replacement_list.h"
 #include "core/run_frame.h"
-#include "platform/platform.h"
+#include "platform/file_identity.h"
 
 namespace zanverc {
 

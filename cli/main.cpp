@@ -16,7 +16,7 @@
 #include "cli/zanverc_options.h"
 #include "common/batch_command_line.h"
 #include "io/file_error.h"
-#include "platform/platform.h"
+#include "platform/signals.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/replacement_list.h"
 #include "io/file_error.h"
 #include "io/text_files.h"
-#include "platform/platform.h"
+#include "platform/file_identity.h"
 
 namespace zanverc {
 

@@ -10,7 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/file_identity.h"
+#include "platform/file_replacement.h"
+#include "platform/locks.h"
+#include "platform/open_files.h"
+#include "platform/paths.h"
+#include "platform/signals.h"
+#include "platform/staging_file.h"
 
 namespace zanver {
 

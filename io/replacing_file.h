@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "io/file_error.h"
-#include "platform/platform.h"
+#include "platform/file_identity.h"
+#include "platform/file_replacement.h"
+#include "platform/open_files.h"
 
 namespace zanver {
 

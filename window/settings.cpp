@@ -10,7 +10,7 @@
 #include "io/safe_save.h"
 #include "io/text_files.h"
 #include "platform/code_page.h"
-#include "platform/platform.h"
+#include "platform/paths.h"
 
 namespace zanver::window {
 

@@ -12,7 +12,9 @@
 #include "io/byte_stream.h"
 #include "io/safe_save.h"
 #include "io/text_files.h"
-#include "platform/platform.h"
+#include "platform/file_identity.h"
+#include "platform/file_replacement.h"
+#include "platform/open_files.h"
 #include "tests/support/temp_folder.h"
 
 #ifndef _WIN32
