@@ -9,7 +9,7 @@
 #include "cli/exit_status.h"
 #include "cli/job.h"
 #include "cli/program_folder.h"
-#include "cli/session.h"
+#include "cli/run_job.h"
 #include "cli/source_tree.h"
 #include "cli/standard_streams.h"
 #include "cli/wildcards.h"
