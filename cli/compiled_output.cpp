@@ -8,7 +8,8 @@
 #include "compile/diagnostics.h"
 #include "io/checked_run.h"
 #include "io/quoted_name.h"
-#include "platform/platform.h"
+#include "platform/open_files.h"
+#include "platform/paths.h"
 
 namespace zanverc {
 

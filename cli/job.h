@@ -8,7 +8,7 @@
 #include "compile/diagnostics.h"
 #include "core/dialect.h"
 #include "io/streamed_run.h"
-#include "platform/platform.h"
+#include "platform/file_identity.h"
 
 namespace zanverc {
 

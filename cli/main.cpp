@@ -9,14 +9,14 @@
 #include "cli/exit_status.h"
 #include "cli/job.h"
 #include "cli/program_folder.h"
-#include "cli/session.h"
+#include "cli/run_job.h"
 #include "cli/source_tree.h"
 #include "cli/standard_streams.h"
 #include "cli/wildcards.h"
 #include "cli/zanverc_options.h"
 #include "common/batch_command_line.h"
 #include "io/file_error.h"
-#include "platform/platform.h"
+#include "platform/signals.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "cli/console.h"
 #include "io/file_error.h"
 #include "platform/folder_reader.h"
-#include "platform/platform.h"
+#include "platform/paths.h"
 
 namespace zanverc {
 

@@ -3,7 +3,8 @@
 #include <optional>
 
 #include "core/text_ops.h"
-#include "platform/platform.h"
+#include "platform/console.h"
+#include "platform/paths.h"
 
 namespace zanver {
 

@@ -9,7 +9,7 @@
 
 #include "compile/compiler_output.h"
 #include "core/text_ops.h"
-#include "platform/platform.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 
 namespace zanver {

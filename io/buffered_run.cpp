@@ -4,7 +4,7 @@
 
 #include "io/output_guards.h"
 #include "io/text_files.h"
-#include "platform/platform.h"
+#include "platform/memory.h"
 
 namespace zanver {
 

@@ -12,7 +12,7 @@
 
 #include "io/file_error.h"
 #include "io/replacing_file.h"
-#include "platform/platform.h"
+#include "platform/file_identity.h"
 
 namespace zanver {
 

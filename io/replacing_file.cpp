@@ -10,7 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/file_identity.h"
+#include "platform/file_replacement.h"
+#include "platform/locks.h"
+#include "platform/open_files.h"
+#include "platform/paths.h"
+#include "platform/signals.h"
+#include "platform/staging_file.h"
 
 namespace zanver {
 
@@ -137,13 +143,12 @@ void remove_file(const std::string& name) {
 
 // The first `size` bytes of `from` over the start of `to`, by the calls that may fail on
 // demand; `to` is cut to `size` bytes and on the disk after.
-bool copy_over(std::FILE* from, std::FILE* to, std::uint64_t size) {
+bool copy_over(std::FILE* from, std::FILE* to, std::uint64_t size, const ReplacingFileCalls& calls) {
     if (std::fseek(from, 0, SEEK_SET) != 0 || std::fseek(to, 0, SEEK_SET) != 0) return false;
     std::vector<char> block(static_cast<std::size_t>(std::min<std::uint64_t>(size, std::uint64_t{1} << 18)));
     for (std::uint64_t left = size; left > 0;) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
-        if (std::fread(block.data(), 1, want, from) != want ||
-            replacing_file_calls().write_in_place(block.data(), want, to) != want)
+        if (std::fread(block.data(), 1, want, from) != want || calls.write_in_place(block.data(), want, to) != want)
             return false;
         left -= want;
     }
@@ -153,9 +158,10 @@ bool copy_over(std::FILE* from, std::FILE* to, std::uint64_t size) {
 // The old bytes of `out` (`size` of them) copied whole to a new file named `name`, on the
 // disk before it gets that name, so a file of that name always holds them whole. `beside`:
 // the file's own folder, whose new files the system calls may refuse.
-bool save_old_bytes(std::FILE* out, std::uint64_t size, const std::string& name, bool beside) {
+bool save_old_bytes(std::FILE* out, std::uint64_t size, const std::string& name, bool beside,
+                    const ReplacingFileCalls& beside_calls) {
     const ReplacingFileCalls system;
-    const ReplacingFileCalls& calls = beside ? replacing_file_calls() : system;
+    const ReplacingFileCalls& calls = beside ? beside_calls : system;
     const std::string folder(folder_of(name));
     bool taken = false;
     if (std::FILE* unnamed = calls.create_unnamed_file(folder)) {
@@ -188,11 +194,11 @@ bool save_old_bytes(std::FILE* out, std::uint64_t size, const std::string& name,
 }
 
 // Puts the bytes of the copy `backup` back over `out` (open and locked), then removes it.
-bool put_back(std::FILE* out, const std::string& backup) {
+bool put_back(std::FILE* out, const std::string& backup, const ReplacingFileCalls& calls) {
     std::FILE* from = platform::open_regular_file(backup);
     if (from == nullptr) return false;
     const std::optional<std::uint64_t> size = platform::regular_file_size(from);
-    const bool ok = size && copy_over(from, out, *size);
+    const bool ok = size && copy_over(from, out, *size, calls);
     std::fclose(from);
     if (ok) remove_file(backup);
     return ok;
@@ -200,12 +206,7 @@ bool put_back(std::FILE* out, const std::string& backup) {
 
 }  // namespace
 
-ReplacingFileCalls& replacing_file_calls() {
-    static ReplacingFileCalls calls;
-    return calls;
-}
-
-bool restore_after_cut_copy(const std::string& name) {
+bool restore_after_cut_copy(const std::string& name, const ReplacingFileCalls& calls) {
     const std::optional<platform::FileIdentity> identity = platform::regular_file_identity(name);
     if (!identity) return true;
     bool found = false;
@@ -219,19 +220,24 @@ bool restore_after_cut_copy(const std::string& name) {
     if (ok) {
         const platform::StopSignalsHeld held;
         for (const std::string& backup : old_bytes_names(name, *identity))
-            if (exists_as_file(backup)) ok = put_back(out, backup) && ok;
+            if (exists_as_file(backup)) ok = put_back(out, backup, calls) && ok;
     }
     std::fclose(out);
     return ok;
 }
 
 ReplacingFile::ReplacingFile(const std::string& name, FileRole role, FileFailure open_failure,
-                             FileFailure write_failure)
-    : ReplacingFile(name, platform::look_at(name), role, open_failure, write_failure) {}
+                             FileFailure write_failure, const ReplacingFileCalls& calls)
+    : ReplacingFile(name, platform::look_at(name), role, open_failure, write_failure, calls) {}
 
 ReplacingFile::ReplacingFile(const std::string& name, const platform::FileLook& look, FileRole role,
-                             FileFailure open_failure, FileFailure write_failure)
-    : name_(name), role_(role), open_failure_(open_failure), write_failure_(write_failure), target_(name) {
+                             FileFailure open_failure, FileFailure write_failure, const ReplacingFileCalls& calls)
+    : calls_(calls),
+      name_(name),
+      role_(role),
+      open_failure_(open_failure),
+      write_failure_(write_failure),
+      target_(name) {
     // A Windows device name is no file: nothing can be put in its place.
     if (platform::is_device_name(name)) throw FileError(open_failure, name_);
     platform::FileLook target = look;
@@ -247,7 +253,7 @@ ReplacingFile::ReplacingFile(const std::string& name, const platform::FileLook& 
         bool cut_copy = false;
         for (const std::string& backup : old_bytes_names(target_, target.identity))
             cut_copy = cut_copy || exists_as_file(backup);
-        if (cut_copy && restore_after_cut_copy(target_)) target = platform::look_at(target_);
+        if (cut_copy && restore_after_cut_copy(target_, calls_)) target = platform::look_at(target_);
     }
     target_existed_ = target.exists();
     if (target_existed_ && target.kind != platform::FileLook::Kind::regular) {
@@ -328,7 +334,7 @@ void ReplacingFile::open_beside(const platform::FileLook& target) {
         name.resize(suffix_at);
         name += random_suffix();
         bool taken = false;
-        file_ = replacing_file_calls().create_new_file(name, taken);
+        file_ = calls_.create_new_file(name, taken);
         if (file_ != nullptr) {
             temp_name_ = name;
             way_ = Way::beside;
@@ -349,7 +355,7 @@ void ReplacingFile::open_beside(const platform::FileLook& target) {
 }
 
 void ReplacingFile::open_unnamed() {
-    file_ = replacing_file_calls().create_unnamed_file(std::string(folder_of(target_)));
+    file_ = calls_.create_unnamed_file(std::string(folder_of(target_)));
     if (file_ != nullptr) way_ = Way::unnamed;
 }
 
@@ -390,7 +396,7 @@ bool ReplacingFile::copy_in_place(std::FILE* from, std::uint64_t size, bool exis
     bool ok = platform::lock_exclusively(out);
     if (ok && !exists) {
         // No old bytes to keep: a failure removes the file again.
-        ok = replacing_file_calls().reserve_space(out, size) != platform::Room::no_room && copy_over(from, out, size);
+        ok = calls_.reserve_space(out, size) != platform::Room::no_room && copy_over(from, out, size, calls_);
         const bool closed = std::fclose(out) == 0;
         if (!ok) remove_file(target_);
         return ok && closed;
@@ -400,7 +406,7 @@ bool ReplacingFile::copy_in_place(std::FILE* from, std::uint64_t size, bool exis
     if (ok) {
         // Left by a copy cut short: the old bytes go back first, so they are the ones kept.
         for (const std::string& backup : old_bytes_names(target_, *facts.identity))
-            if (exists_as_file(backup)) ok = put_back(out, backup) && ok;
+            if (exists_as_file(backup)) ok = put_back(out, backup, calls_) && ok;
     }
     const std::optional<std::uint64_t> old_size = ok ? platform::regular_file_size(out) : std::nullopt;
     std::string backup;
@@ -408,7 +414,7 @@ bool ReplacingFile::copy_in_place(std::FILE* from, std::uint64_t size, bool exis
         // A whole copy of the old bytes, on the disk before the first of them is overwritten.
         const std::vector<std::string> names = old_bytes_names(target_, *facts.identity);
         for (std::size_t i = 0; i < names.size() && backup.empty(); ++i)
-            if (save_old_bytes(out, *old_size, names[i], i == 0)) backup = names[i];
+            if (save_old_bytes(out, *old_size, names[i], i == 0, calls_)) backup = names[i];
     }
     ok = ok && !backup.empty() && copy_over_old_bytes(from, size, out, *old_size, backup);
     const bool closed = std::fclose(out) == 0;
@@ -419,8 +425,7 @@ bool ReplacingFile::copy_over_old_bytes(std::FILE* from, std::uint64_t size, std
                                         const std::string& backup) {
     const platform::StopSignalsHeld held;
     // Room first: a full disk is met before any old byte is overwritten.
-    const platform::Room room =
-        size > old_size ? replacing_file_calls().reserve_space(out, size) : platform::Room::reserved;
+    const platform::Room room = size > old_size ? calls_.reserve_space(out, size) : platform::Room::reserved;
     bool ok = room != platform::Room::no_room;
     if (ok && room == platform::Room::cannot_reserve) {
         // The file made as long as the new bytes past its old end, the old bytes untouched;
@@ -429,7 +434,7 @@ bool ReplacingFile::copy_over_old_bytes(std::FILE* from, std::uint64_t size, std
         ok = std::fseek(out, static_cast<long>(old_size), SEEK_SET) == 0;
         for (std::uint64_t left = size - old_size; ok && left > 0;) {
             const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros.size()));
-            ok = replacing_file_calls().write_in_place(zeros.data(), want, out) == want;
+            ok = calls_.write_in_place(zeros.data(), want, out) == want;
             left -= want;
         }
         ok = ok && platform::flush_to_disk(out);
@@ -443,10 +448,10 @@ bool ReplacingFile::copy_over_old_bytes(std::FILE* from, std::uint64_t size, std
         remove_file(backup);
         return false;
     }
-    ok = copy_over(from, out, size);
+    ok = copy_over(from, out, size, calls_);
     // A copy that failed part way: the old bytes back from their copy, which stays where
     // even that fails, for the next run to put back.
-    if (ok || put_back(out, backup)) remove_file(backup);
+    if (ok || put_back(out, backup, calls_)) remove_file(backup);
     return ok;
 }
 
@@ -472,7 +477,7 @@ void ReplacingFile::commit() {
     case Way::unnamed: {
         bool taken = false;
         ok = std::fflush(file_) == 0;
-        if (ok && replacing_file_calls().link_unnamed_file(file_, target_, taken)) break;
+        if (ok && calls_.link_unnamed_file(file_, target_, taken)) break;
         // The output was made meanwhile (another run writing it), or the system gives the
         // file no name: a copy of it beside the output is renamed into place.
         if (ok) ok = copy_beside_and_rename();
@@ -501,7 +506,7 @@ bool ReplacingFile::rename_into_place() {
     bool ok = std::fflush(file_) == 0;
     if (ok && role_ == FileRole::kept) ok = platform::flush_to_disk(file_);
     ok = close_checked(file_) && ok;
-    if (ok && !replacing_file_calls().rename_over(temp_name_, target_)) {
+    if (ok && !calls_.rename_over(temp_name_, target_)) {
         // The folder would not let the new file take the old one's place (a file of
         // another user's in a shared folder, say): its bytes go over the old ones instead.
         std::FILE* from = platform::open_file(temp_name_, "rb");

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "io/file_error.h"
-#include "platform/platform.h"
+#include "platform/file_identity.h"
+#include "platform/file_replacement.h"
+#include "platform/open_files.h"
 
 namespace zanver {
 
@@ -23,9 +25,9 @@ enum class FileRole {
 };
 
 // The calls to the system by which a ReplacingFile makes its new file and puts it in
-// place. The programs keep the system's own; a test puts in one that refuses, to meet what
-// a system seldom does on demand (a folder that takes no new file even from root, a
-// refused rename, a new file the system will not name).
+// place. The programs keep the system's own (the defaults); a test passes in one that
+// refuses, to meet what a system seldom does on demand (a folder that takes no new file
+// even from root, a refused rename, a new file the system will not name).
 struct ReplacingFileCalls {
     std::FILE* (*create_new_file)(const std::string& name, bool& already_exists) = platform::create_new_file;
     std::FILE* (*create_unnamed_file)(const std::string& folder) = platform::create_unnamed_file;
@@ -40,14 +42,12 @@ struct ReplacingFileCalls {
         return std::fwrite(bytes, 1, size, file);
     }
 };
-// The calls every ReplacingFile makes; changed only while no file is being replaced.
-ReplacingFileCalls& replacing_file_calls();
 
 // Where a copy in place of `name` was cut short (a kill, a power cut) and left the old bytes'
 // copy behind, puts those bytes back under `name` and removes the copy; nothing otherwise.
-// Every ReplacingFile does this first, and so does every read of a kept file. False when a
-// copy was found but could not be put back (it is left as it is).
-bool restore_after_cut_copy(const std::string& name);
+// Every ReplacingFile does this first (by its own calls), and so does every read of a kept
+// file. False when a copy was found but could not be put back (it is left as it is).
+bool restore_after_cut_copy(const std::string& name, const ReplacingFileCalls& calls = {});
 
 // A named file being replaced. The bytes go to a new file beside the real one, named
 // ".NAME.zanver-tmp-XXXXXX" (NAME cut to 200 bytes, XXXXXX six random letters and digits),
@@ -87,11 +87,13 @@ bool restore_after_cut_copy(const std::string& name);
 class ReplacingFile {
 public:
     // Raises FileError `open_failure` naming `name` when the file cannot be written at all.
-    ReplacingFile(const std::string& name, FileRole role, FileFailure open_failure, FileFailure write_failure);
+    // `calls` are the system calls it makes.
+    ReplacingFile(const std::string& name, FileRole role, FileFailure open_failure, FileFailure write_failure,
+                  const ReplacingFileCalls& calls = {});
     // The same with the look at `name` its caller took just before (to guard it), so the
     // system is not asked again.
     ReplacingFile(const std::string& name, const platform::FileLook& look, FileRole role, FileFailure open_failure,
-                  FileFailure write_failure);
+                  FileFailure write_failure, const ReplacingFileCalls& calls = {});
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
     ~ReplacingFile();
@@ -137,6 +139,7 @@ private:
     bool copy_over_old_bytes(std::FILE* from, std::uint64_t size, std::FILE* out, std::uint64_t old_size,
                              const std::string& backup);
 
+    ReplacingFileCalls calls_;
     std::string name_;
     FileRole role_;
     FileFailure open_failure_;

@@ -4,8 +4,9 @@
 
 namespace zanver {
 
-void replace_file_bytes(const std::string& name, std::string_view bytes, FileFailure failure) {
-    ReplacingFile file(name, FileRole::kept, failure, failure);
+void replace_file_bytes(const std::string& name, std::string_view bytes, FileFailure failure,
+                        const ReplacingFileCalls& calls) {
+    ReplacingFile file(name, FileRole::kept, failure, failure, calls);
     file.write(bytes);
     file.commit();
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "io/file_error.h"
+#include "io/replacing_file.h"
 
 namespace zanver {
 
@@ -15,6 +16,8 @@ namespace zanver {
 // new file beside it, flushed to disk and renamed over it, so a failure leaves the old
 // file whole. Only an ordinary file is replaced; a file this user may not write (by its
 // permission bits, also for root) is refused and left as it is.
-void replace_file_bytes(const std::string& name, std::string_view bytes, FileFailure failure);
+// `calls` are the system calls the replacing makes.
+void replace_file_bytes(const std::string& name, std::string_view bytes, FileFailure failure,
+                        const ReplacingFileCalls& calls = {});
 
 }  // namespace zanver

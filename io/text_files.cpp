@@ -14,7 +14,8 @@
 #include "io/output_guards.h"
 #include "io/read_limits.h"
 #include "io/replacing_file.h"
-#include "platform/platform.h"
+#include "platform/memory.h"
+#include "platform/paths.h"
 
 namespace zanver {
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/folder_reader.h"
+#include "platform/paths.h"
 
 namespace zanver::platform {
 

@@ -5,8 +5,9 @@
 #include <thread>
 
 #include "core/text_ops.h"
-#include "platform/platform.h"
+#include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/wide_text.h"
 
 namespace zanver::platform {
 

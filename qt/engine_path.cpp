@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "platform/platform.h"
+#include "platform/paths.h"
 
 namespace zanver::qt {
 

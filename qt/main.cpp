@@ -4,7 +4,7 @@
 #include <QIcon>
 
 #include "common/batch_command_line.h"
-#include "platform/platform.h"
+#include "platform/signals.h"
 #include "qt/main_window.h"
 #include "qt/translations.h"
 

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "common/batch_command_line.h"
-#include "platform/platform.h"
+#include "platform/console.h"
 #include "win32/main_window.h"
 #include "win32/message_loop.h"
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/wide_text.h"
+
 namespace zanver::win32 {
 
-std::wstring wide_from_utf8(std::string_view text);
-std::string utf8_from_wide(std::wstring_view text);
+using platform::utf8_from_wide;
+using platform::wide_from_utf8;
 
 // An entry's 8-bit bytes as text (a byte the code page leaves undefined shows as U+FFFD).
 std::wstring wide_from_code_page(std::string_view bytes);

@@ -1,8 +1,8 @@
 #include "window/main_window.h"
 
 #include "common/batch_command_line.h"
-#include "platform/platform.h"
 #include "io/text_files.h"
+#include "platform/paths.h"
 #include "window/contact.h"
 #include "window/settings.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/wide_text.h"
 #include "tests/support/split_cases.h"
 
 #ifdef _WIN32

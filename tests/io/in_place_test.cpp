@@ -14,7 +14,8 @@
 #include "io/replacing_file.h"
 #include "io/safe_save.h"
 #include "io/text_files.h"
-#include "platform/platform.h"
+#include "platform/file_replacement.h"
+#include "platform/open_files.h"
 #include "tests/support/temp_folder.h"
 
 #ifndef _WIN32
@@ -34,6 +35,13 @@ using test::read_bytes;
 using test::TempFolder;
 using test::write_bytes;
 
+// The system calls this file's writes make: the real ones, unless a test puts in one that
+// refuses or fails.
+ReplacingFileCalls& calls_in_test() {
+    static ReplacingFileCalls calls;
+    return calls;
+}
+
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -50,14 +58,15 @@ std::vector<std::string> names_in(const fs::path& folder) {
 }
 
 void write_output(const std::string& name, std::string_view bytes) {
-    ReplacingFile file(name, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
+    ReplacingFile file(name, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write,
+                       calls_in_test());
     for (std::size_t at = 0; at < bytes.size(); at += 4096) file.write(bytes.substr(at, 4096));
     file.commit();
 }
 
 void write_in_role(FileRole role, const std::string& name, std::string_view bytes) {
     if (role == FileRole::kept)
-        replace_file_bytes(name, bytes, FileFailure::unable_to_write);
+        replace_file_bytes(name, bytes, FileFailure::unable_to_write, calls_in_test());
     else
         write_output(name, bytes);
 }
@@ -71,13 +80,13 @@ std::string bytes_of(std::size_t size, char first) {
 // What the system calls do in one test: the reservation's answer, and the write over the
 // file's own bytes (counted from 1) that fails or that a signal meets.
 struct InPlaceSystem {
-    InPlaceSystem() : saved_(replacing_file_calls()) {
+    InPlaceSystem() : saved_(calls_in_test()) {
         writes = 0;
         failing_write = 0;
         failing_from = 0;
         signal_at = 0;
         signal_number = 0;
-        replacing_file_calls().write_in_place = [](const char* bytes, std::size_t size, std::FILE* file) {
+        calls_in_test().write_in_place = [](const char* bytes, std::size_t size, std::FILE* file) {
             ++writes;
 #ifndef _WIN32
             if (writes == signal_at) raise(signal_number);
@@ -86,22 +95,22 @@ struct InPlaceSystem {
             return std::fwrite(bytes, 1, size, file);
         };
     }
-    ~InPlaceSystem() { replacing_file_calls() = saved_; }
+    ~InPlaceSystem() { calls_in_test() = saved_; }
     InPlaceSystem(const InPlaceSystem&) = delete;
     InPlaceSystem& operator=(const InPlaceSystem&) = delete;
 
     void reservation(platform::Room answer) {
         static platform::Room given;
         given = answer;
-        replacing_file_calls().reserve_space = [](std::FILE*, std::uint64_t) { return given; };
+        calls_in_test().reserve_space = [](std::FILE*, std::uint64_t) { return given; };
     }
     // The folder takes no new file, named or not.
     void refuse_new_files() {
-        replacing_file_calls().create_new_file = [](const std::string&, bool& already_exists) -> std::FILE* {
+        calls_in_test().create_new_file = [](const std::string&, bool& already_exists) -> std::FILE* {
             already_exists = false;
             return nullptr;
         };
-        replacing_file_calls().create_unnamed_file = [](const std::string&) -> std::FILE* { return nullptr; };
+        calls_in_test().create_unnamed_file = [](const std::string&) -> std::FILE* { return nullptr; };
     }
 
     static inline int writes = 0;
@@ -337,11 +346,12 @@ TEST(InPlace, AFolderMovedDuringTheWriteKeepsNoNewFile) {
         fs::create_directory(folder.path() / "d");
         const std::string out = (folder.path() / "d" / "out.ssl").string();
         if (existed) write_bytes(out, "old");
-        ReplacingFileCalls saved = replacing_file_calls();
+        ReplacingFileCalls saved = calls_in_test();
         // A new output starts in a named file where the system makes no unnamed one.
-        replacing_file_calls().create_unnamed_file = [](const std::string&) -> std::FILE* { return nullptr; };
+        calls_in_test().create_unnamed_file = [](const std::string&) -> std::FILE* { return nullptr; };
         try {
-            ReplacingFile file(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
+            ReplacingFile file(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write,
+                               calls_in_test());
             file.write(bytes_of(300000, 'n'));
             std::thread([&] { fs::rename(folder.path() / "d", folder.path() / "d2"); }).join();
             file.write(bytes_of(300000, 'n'));
@@ -350,7 +360,7 @@ TEST(InPlace, AFolderMovedDuringTheWriteKeepsNoNewFile) {
         } catch (const FileError& error) {
             EXPECT_EQ(std::string(error.what()), "Unable to write to " + out);
         }
-        replacing_file_calls() = saved;
+        calls_in_test() = saved;
         EXPECT_EQ(names_in(folder.path() / "d2"),
                   existed ? std::vector<std::string>{"out.ssl"} : std::vector<std::string>{});
         EXPECT_FALSE(fs::exists(folder.path() / "d"));

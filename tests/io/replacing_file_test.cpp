@@ -12,7 +12,9 @@
 #include "io/byte_stream.h"
 #include "io/safe_save.h"
 #include "io/text_files.h"
-#include "platform/platform.h"
+#include "platform/file_identity.h"
+#include "platform/file_replacement.h"
+#include "platform/open_files.h"
 #include "tests/support/temp_folder.h"
 
 #ifndef _WIN32
@@ -33,6 +35,13 @@ using test::read_bytes;
 using test::TempFolder;
 using test::write_bytes;
 
+// The system calls this file's writes make: the real ones, unless a test puts in one that
+// refuses or fails.
+ReplacingFileCalls& calls_in_test() {
+    static ReplacingFileCalls calls;
+    return calls;
+}
+
 // Every name in the folder, sorted.
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> names;
@@ -42,7 +51,8 @@ std::vector<std::string> names_in(const fs::path& folder) {
 }
 
 void write_output(const std::string& name, std::string_view bytes) {
-    ReplacingFile file(name, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
+    ReplacingFile file(name, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write,
+                       calls_in_test());
     file.write(bytes);
     file.commit();
 }
@@ -69,7 +79,8 @@ TEST(ReplacingFile, NothingChangesUntilCommitAndAnAbandonedFileLeavesNothing) {
     const std::string out = folder.file("out.ssl");
     write_bytes(out, "old\r\n");
     {
-        ReplacingFile file(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
+        ReplacingFile file(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write,
+                           calls_in_test());
         file.write("half of a new output");
         EXPECT_EQ(read_bytes(out), "old\r\n");
         // What is there meanwhile says what it is.
@@ -83,7 +94,7 @@ TEST(ReplacingFile, NothingChangesUntilCommitAndAnAbandonedFileLeavesNothing) {
     // No output where there was none.
     {
         ReplacingFile file(folder.file("new.ssl"), FileRole::output, FileFailure::cannot_create,
-                           FileFailure::unable_to_write);
+                           FileFailure::unable_to_write, calls_in_test());
         file.write("x");
     }
     EXPECT_FALSE(fs::exists(folder.file("new.ssl")));
@@ -92,8 +103,8 @@ TEST(ReplacingFile, NothingChangesUntilCommitAndAnAbandonedFileLeavesNothing) {
 TEST(ReplacingFile, TwoWritersOfOneFileLeaveOneOfTheirFilesWhole) {
     TempFolder folder;
     const std::string out = folder.file("out.ssl");
-    ReplacingFile a(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
-    ReplacingFile b(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
+    ReplacingFile a(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write, calls_in_test());
+    ReplacingFile b(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write, calls_in_test());
     a.write(std::string(300000, 'a'));
     b.write(std::string(200000, 'b'));
     a.write("A");
@@ -136,30 +147,30 @@ TEST(ReplacingFile, AReadOnlyFileIsRefusedOnEverySystem) {
 // system seldom does on demand (and root's rights get round).
 class RefusingSystem {
 public:
-    RefusingSystem() : saved_(replacing_file_calls()) {}
-    ~RefusingSystem() { replacing_file_calls() = saved_; }
+    RefusingSystem() : saved_(calls_in_test()) {}
+    ~RefusingSystem() { calls_in_test() = saved_; }
     RefusingSystem(const RefusingSystem&) = delete;
     RefusingSystem& operator=(const RefusingSystem&) = delete;
 
     // The folder takes no new file, named or not.
     void refuse_new_files() {
-        replacing_file_calls().create_new_file = [](const std::string&, bool& already_exists) -> std::FILE* {
+        calls_in_test().create_new_file = [](const std::string&, bool& already_exists) -> std::FILE* {
             already_exists = false;
             return nullptr;
         };
-        replacing_file_calls().create_unnamed_file = [](const std::string&) -> std::FILE* { return nullptr; };
+        calls_in_test().create_unnamed_file = [](const std::string&) -> std::FILE* { return nullptr; };
     }
     void refuse_renames() {
-        replacing_file_calls().rename_over = [](const std::string&, const std::string&) { return false; };
+        calls_in_test().rename_over = [](const std::string&, const std::string&) { return false; };
     }
     void refuse_naming_unnamed_files() {
-        replacing_file_calls().link_unnamed_file = [](std::FILE*, const std::string&, bool& already_exists) {
+        calls_in_test().link_unnamed_file = [](std::FILE*, const std::string&, bool& already_exists) {
             already_exists = false;
             return false;
         };
     }
     void refuse_unnamed_files() {
-        replacing_file_calls().create_unnamed_file = [](const std::string&) -> std::FILE* { return nullptr; };
+        calls_in_test().create_unnamed_file = [](const std::string&) -> std::FILE* { return nullptr; };
     }
 
 private:
@@ -176,13 +187,14 @@ TEST(ReplacingFile, WhereTheFolderTakesNoNewFileTheBytesGoInPlaceOnceWhole) {
     EXPECT_EQ(read_bytes(out), "new");
     // A run failing part way leaves the old bytes.
     {
-        ReplacingFile file(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
+        ReplacingFile file(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write,
+                           calls_in_test());
         file.write("half of a new output");
         EXPECT_EQ(read_bytes(out), "new");
     }
     EXPECT_EQ(read_bytes(out), "new");
     // And a kept file the same.
-    replace_file_bytes(out, "saved", FileFailure::cannot_create);
+    replace_file_bytes(out, "saved", FileFailure::cannot_create, calls_in_test());
     EXPECT_EQ(read_bytes(out), "saved");
     // Where there is no file yet there can be none.
     try {
@@ -202,7 +214,7 @@ TEST(ReplacingFile, ARefusedRenameCopiesTheWholeNewBytesOverTheOldOnes) {
     system.refuse_renames();
     write_output(out, "new");
     EXPECT_EQ(read_bytes(out), "new");
-    replace_file_bytes(out, "saved", FileFailure::cannot_create);
+    replace_file_bytes(out, "saved", FileFailure::cannot_create, calls_in_test());
     EXPECT_EQ(read_bytes(out), "saved");
     // A new file too, where it cannot start unnamed.
     system.refuse_unnamed_files();
@@ -220,7 +232,7 @@ TEST(ReplacingFile, ANewFileTheSystemWillNotNameIsCopiedBesideAndRenamed) {
     EXPECT_EQ(read_bytes(folder.file("new.ssl")), bytes);
     {
         ReplacingFile file(folder.file("abandoned.ssl"), FileRole::output, FileFailure::cannot_create,
-                           FileFailure::unable_to_write);
+                           FileFailure::unable_to_write, calls_in_test());
         file.write("x");
     }
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"new.ssl"});
@@ -228,7 +240,8 @@ TEST(ReplacingFile, ANewFileTheSystemWillNotNameIsCopiedBesideAndRenamed) {
 
 // Written in blocks, as a run writes its output.
 void write_output_in_blocks(const std::string& name, std::string_view bytes) {
-    ReplacingFile file(name, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
+    ReplacingFile file(name, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write,
+                       calls_in_test());
     for (std::size_t at = 0; at < bytes.size(); at += 100000) file.write(bytes.substr(at, 100000));
     file.commit();
 }
@@ -256,7 +269,8 @@ TEST(ReplacingFile, AnOutputOfTheSameBytesStaysAndAnyOtherIsWrittenWhole) {
     // A run that fails with the bytes so far the same leaves the file as it was.
     an_hour_ago = set_an_hour_ago();
     {
-        ReplacingFile file(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
+        ReplacingFile file(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write,
+                           calls_in_test());
         file.write(std::string_view(old_bytes).substr(0, 200000));
     }
     EXPECT_EQ(read_bytes(out), old_bytes);
@@ -333,14 +347,14 @@ TEST(ReplacingFile, ReadOnlyFilesFoldersAndForKeptFilesSpecialFilesAreRefused) {
     write_bytes(read_only, "kept");
     fs::permissions(read_only, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     // Refused by the permission bits, also when the system would let this user (root) write.
-    EXPECT_THROW(replace_file_bytes(read_only, "new", FileFailure::cannot_create), FileError);
+    EXPECT_THROW(replace_file_bytes(read_only, "new", FileFailure::cannot_create, calls_in_test()), FileError);
     EXPECT_THROW(write_output(read_only, "new"), FileError);
     EXPECT_EQ(read_bytes(read_only), "kept");
     EXPECT_THROW(write_output(folder.file(""), "new"), FileError);
     const std::string fifo = folder.file("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_THROW(replace_file_bytes(fifo, "x", FileFailure::unable_to_write), FileError);
-    EXPECT_THROW(replace_file_bytes("/dev/null", "x", FileFailure::unable_to_write), FileError);
+    EXPECT_THROW(replace_file_bytes(fifo, "x", FileFailure::unable_to_write, calls_in_test()), FileError);
+    EXPECT_THROW(replace_file_bytes("/dev/null", "x", FileFailure::unable_to_write, calls_in_test()), FileError);
     EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"fifo", "ro.txt"}));
 }
 
@@ -394,7 +408,7 @@ TEST(ReplacingFile, AFullDiskLeavesTheOldFileAsItWasAndNothingBeside) {
     // And a kept file.
     const auto save_fails = [&] {
         try {
-            replace_file_bytes(out, std::string(300000, 'n'), FileFailure::cannot_create);
+            replace_file_bytes(out, std::string(300000, 'n'), FileFailure::cannot_create, calls_in_test());
         } catch (const FileError& error) {
             return error.failure() == FileFailure::cannot_create;
         }

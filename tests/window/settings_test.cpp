@@ -9,7 +9,7 @@
 
 #include "io/file_error.h"
 #include "platform/code_page.h"
-#include "platform/platform.h"
+#include "platform/paths.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,15 +1,16 @@
-#include "cli/session.h"
+#include "cli/run_job.h"
 
 #include <cstddef>
 
 #include "cli/console.h"
 #include "cli/file_conversion.h"
+#include "cli/parallel_conversions.h"
 #include "cli/run_report.h"
 #include "cli/standard_streams.h"
 #include "core/replacement_list.h"
 #include "io/file_error.h"
 #include "io/text_files.h"
-#include "platform/platform.h"
+#include "platform/file_identity.h"
 
 namespace zanverc {
 
