@@ -16,6 +16,9 @@ public:
     using Section = IppSection;
     using PassState::PassState;
 
+    // The ipp output's TABs become two spaces each.
+    static constexpr bool expands_tabs = true;
+
     // The bytes the prefilter looks for: "?" and TAB for the output, then the bytes the
     // rules need, as ipp_pass.cpp declares them beside each rule: "x" and "J" (the marks),
     // "V" (the variable writes), "f" and "=" (the comparison signs), the apostrophe.

@@ -130,6 +130,5 @@ inline bool apply_spisok(std::string& line, const ReplacementList& list, Replace
                          bool vectors = true) {
     return list.apply(line, scratch, vectors);
 }
-inline bool apply_spisok(std::string& line, const ReplacementList& list) { return list.apply(line); }
 
 }  // namespace zanver

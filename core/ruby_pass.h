@@ -15,6 +15,9 @@ public:
     using Section = RubySection;
     using PassState::PassState;
 
+    // The Ruby output keeps its TABs.
+    static constexpr bool expands_tabs = false;
+
     // The bytes the run output looks for; the step itself looks at every line.
     static constexpr ByteClasses output_classes{"?\t"};
 

@@ -77,14 +77,6 @@ private:
 // The four lines every output begins with.
 TextBuffer header_template();
 
-// The buffers and the active list a window (or a console run) owns for its whole life.
-struct Conversion {
-    TextBuffer PredText = header_template();  // header template
-    TextBuffer t_main;                        // source lines
-    TextBuffer end_main;                      // output lines
-    ReplacementList Spisok_main;              // active replacement list
-};
-
 // What a run read and wrote.
 struct RunCounts {
     std::size_t lines_read = 0;     // source lines, the first one and any after the end of the program included
@@ -130,19 +122,19 @@ constexpr const ByteClasses& classes_looked_at() {
 // on through the dialect's line step, with the host told of progress once per line. The
 // first line is read before the host goes busy, so a source that cannot be read at all
 // fails with the host untouched. After the ipp end of program the rest of the source is
-// still read (and counted), as a source held whole would be. `expand_tabs`: the ipp
-// output's TABs become two spaces each. `scratch` serves `list`; one that serves many
+// still read (and counted), as a source held whole would be. The output's TABs widen
+// when the pass says so (`Pass::expands_tabs`). `scratch` serves `list`; one that serves many
 // runs in turn is made once for them all. `scans`: how the pass looks at its lines.
 template <class Pass, SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
 RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const ReplacementList& list,
-                    ReplacementList::Scratch& scratch, Host& host, bool expand_tabs, Scans scans = {}) {
+                    ReplacementList::Scratch& scratch, Host& host, Scans scans = {}) {
     Line line;
     // Counted in a local, not in the returned counts, so the loop keeps it in a register.
     std::size_t lines_read = 0;
     // The first line is never examined.
     const bool any = source.read_line(line.text);
     if (any) lines_read = 1;
-    RunOutput<Sink> output(sink, expand_tabs);
+    RunOutput<Sink> output(sink, Pass::expands_tabs);
     for (std::size_t i = 0; i < header.size(); ++i) output.append(header.line(i));
     detail::BusyScope<Host> busy(host);
     host.set_progress_maximum(source.known_line_count());
@@ -184,18 +176,12 @@ RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const 
     return counts;
 }
 
-// The frame for the dialect.
+// The frame for the dialect: the one place where a dialect becomes its pass.
 template <SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
 RunCounts convert_lines(Dialect dialect, Source& source, Sink& sink, const TextBuffer& header,
-                        const ReplacementList& list, ReplacementList::Scratch& scratch, Host& host) {
-    if (dialect == Dialect::ipp) return run_frame<IppPass>(source, sink, header, list, scratch, host, true);
-    return run_frame<RubyPass>(source, sink, header, list, scratch, host, false);
-}
-template <SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
-RunCounts convert_lines(Dialect dialect, Source& source, Sink& sink, const TextBuffer& header,
-                        const ReplacementList& list, Host& host) {
-    ReplacementList::Scratch scratch(list);
-    return convert_lines(dialect, source, sink, header, list, scratch, host);
+                        const ReplacementList& list, ReplacementList::Scratch& scratch, Host& host, Scans scans = {}) {
+    if (dialect == Dialect::ipp) return run_frame<IppPass>(source, sink, header, list, scratch, host, scans);
+    return run_frame<RubyPass>(source, sink, header, list, scratch, host, scans);
 }
 
 }  // namespace zanver

@@ -56,9 +56,6 @@ public:
     // `advice` hears of the blocks set aside.
     void reserve(std::size_t bytes, std::size_t lines, MemoryAdvice advice = nullptr);
 
-    // Replaces every TAB of every line by `with`.
-    void replace_tabs(std::string_view with);
-
     // Every line followed by CR LF, nothing before or after.
     std::string to_bytes() const;
     std::size_t byte_size() const noexcept { return text_.size() + 2 * size(); }

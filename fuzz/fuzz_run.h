@@ -153,10 +153,7 @@ inline int run_one_input(zanver::Dialect dialect, const std::uint8_t* data, std:
     zanver::Conversion fresh;
     zanver::load_spisok(fresh.Spisok_main, list_path);
     zanver::QuietHost quiet(debug);
-    if (dialect == zanver::Dialect::ipp)
-        zanver::ipp_to_bis(fresh, paths, quiet);
-    else
-        zanver::ruby_to_bis(fresh, paths, quiet);
+    zanver::convert(dialect, fresh, paths, quiet);
     check(fresh.end_main == output, "a fresh conversion gives the same output");
     check(file_bytes(paths.ssl_path) == first_output, "a fresh conversion writes the same bytes");
 
@@ -165,7 +162,9 @@ inline int run_one_input(zanver::Dialect dialect, const std::uint8_t* data, std:
     {
         zanver::ByteReader reader = zanver::ByteReader::open(paths.source_path);
         zanver::ByteWriter writer = zanver::ByteWriter::create(paths.ssl_path);
-        const zanver::RunCounts counts = zanver::convert_stream(dialect, reader, writer, fresh.Spisok_main, quiet);
+        zanver::ReplacementList::Scratch stream_scratch(fresh.Spisok_main);
+        const zanver::RunCounts counts =
+            zanver::convert_stream(dialect, reader, writer, fresh.Spisok_main, stream_scratch, quiet);
         check(file_bytes(paths.ssl_path) == first_output, "the streamed conversion writes the same bytes");
         check(counts.lines_read == source.size() && counts.lines_written == output.size(), "the streamed counts hold");
     }
@@ -173,7 +172,8 @@ inline int run_one_input(zanver::Dialect dialect, const std::uint8_t* data, std:
     zanver::BlockLineSource small_blocks(reader, {}, 3);
     zanver::TextBuffer lines;
     zanver::TextBufferSink sink(lines);
-    zanver::convert_lines(dialect, small_blocks, sink, fresh.PredText, fresh.Spisok_main, quiet);
+    zanver::ReplacementList::Scratch scratch(fresh.Spisok_main);
+    zanver::convert_lines(dialect, small_blocks, sink, fresh.PredText, fresh.Spisok_main, scratch, quiet);
     check(lines == output, "reading in small blocks gives the same output");
 
     // The plain loops alone, without the byte-class prefilter and the vector scans, give
@@ -181,19 +181,14 @@ inline int run_one_input(zanver::Dialect dialect, const std::uint8_t* data, std:
     zanver::TextBufferSource plain_source(source);
     zanver::TextBuffer plain_lines;
     zanver::TextBufferSink plain_sink(plain_lines);
-    zanver::ReplacementList::Scratch scratch(fresh.Spisok_main);
-    const zanver::RunCounts plain =
-        dialect == zanver::Dialect::ipp
-            ? zanver::run_frame<zanver::IppPass>(plain_source, plain_sink, fresh.PredText, fresh.Spisok_main, scratch,
-                                                 quiet, true, zanver::plain_scans)
-            : zanver::run_frame<zanver::RubyPass>(plain_source, plain_sink, fresh.PredText, fresh.Spisok_main, scratch,
-                                                  quiet, false, zanver::plain_scans);
+    const zanver::RunCounts plain = zanver::convert_lines(dialect, plain_source, plain_sink, fresh.PredText,
+                                                          fresh.Spisok_main, scratch, quiet, zanver::plain_scans);
     check(plain_lines == output, "the plain loops give the same output");
     zanver::TextBufferSource fast_source(source);
     zanver::TextBuffer fast_lines;
     zanver::TextBufferSink fast_sink(fast_lines);
     const zanver::RunCounts fast =
-        zanver::convert_lines(dialect, fast_source, fast_sink, fresh.PredText, fresh.Spisok_main, quiet);
+        zanver::convert_lines(dialect, fast_source, fast_sink, fresh.PredText, fresh.Spisok_main, scratch, quiet);
     check(plain.marked_lines == fast.marked_lines, "the plain loops count the same marks");
     return 0;
 }

@@ -102,7 +102,8 @@ void check_apply(const zanver::ReplacementList& list, const std::vector<Entry>& 
     list.apply(line);
     fuzz::check(line == ref_apply(std::string(text), entries), "apply equals the literal substitution");
     std::string other(text);
-    zanver::apply_spisok(other, list);
+    zanver::ReplacementList::Scratch scratch(list);
+    zanver::apply_spisok(other, list, scratch);
     fuzz::check(other == line, "apply_spisok is apply");
     std::size_t start = 0;
     while (start <= text.size()) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/line_sink.h"
+#include "core/run_output.h"
 #include "core/text_buffer.h"
 #include "fuzz_support.h"
 
@@ -91,12 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(appended.size() == buffer.size() + 1 && appended.line(buffer.size()).empty(),
           "appending an empty line adds one line");
 
-    // TABs become two spaces each, line by line, and no line moves.
-    zanver::TextBuffer expanded = buffer;
-    expanded.replace_tabs("  ");
-    check(expanded.size() == buffer.size(), "replace_tabs keeps the line count");
+    // The run output widens TABs to two spaces each, line by line, and no line moves.
+    zanver::TextBuffer expanded;
+    zanver::TextBufferSink sink(expanded);
+    zanver::RunOutput<zanver::TextBufferSink> output(sink, true);
+    for (std::size_t i = 0; i < buffer.size(); ++i) output.append(buffer.line(i));
+    check(expanded.size() == buffer.size(), "widening TABs keeps the line count");
     for (std::size_t i = 0; i < expected.size(); ++i)
-        check(expanded.line(i) == with_tabs_replaced(expected[i], "  "), "replace_tabs on each line");
+        check(expanded.line(i) == with_tabs_replaced(expected[i], "  "), "widening TABs on each line");
 
     // Reading again replaces the whole content.
     zanver::TextBuffer reused = appended;

@@ -8,10 +8,7 @@
 
 namespace zanver {
 
-namespace {
-
-template <class Pass>
-void run(Conversion& conversion, const RunPaths& paths, RunHost& host, bool expand_tabs) {
+void convert(Dialect dialect, Conversion& conversion, const RunPaths& paths, RunHost& host) {
     ByteReader reader = ByteReader::open(paths.source_path);
     refuse_output_as_source(reader, paths.ssl_path);
     refuse_output_as_list(paths.list_path, paths.ssl_path);
@@ -26,30 +23,13 @@ void run(Conversion& conversion, const RunPaths& paths, RunHost& host, bool expa
         conversion.end_main.reserve(source.byte_size() + source.byte_size() / 4 + 4096,
                                     source.size() + source.size() / 4 + 64, platform::prefer_large_pages);
         ReplacementList::Scratch scratch(conversion.Spisok_main);
-        run_frame<Pass>(lines, sink, conversion.PredText, conversion.Spisok_main, scratch, host, expand_tabs);
+        convert_lines(dialect, lines, sink, conversion.PredText, conversion.Spisok_main, scratch, host);
     } catch (const LineGrowsTooLong& error) {
         throw FileError(FileFailure::line_grows, paths.source_path, error.source_line());
     } catch (const std::bad_alloc&) {
         throw FileError(FileFailure::out_of_memory, paths.source_path);
     }
     write_text_file(paths.ssl_path, conversion.end_main);
-}
-
-}  // namespace
-
-void ipp_to_bis(Conversion& conversion, const RunPaths& paths, RunHost& host) {
-    run<IppPass>(conversion, paths, host, true);
-}
-
-void ruby_to_bis(Conversion& conversion, const RunPaths& paths, RunHost& host) {
-    run<RubyPass>(conversion, paths, host, false);
-}
-
-void convert(Dialect dialect, Conversion& conversion, const RunPaths& paths, RunHost& host) {
-    if (dialect == Dialect::ipp)
-        ipp_to_bis(conversion, paths, host);
-    else
-        ruby_to_bis(conversion, paths, host);
 }
 
 }  // namespace zanver

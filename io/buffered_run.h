@@ -9,6 +9,14 @@
 
 namespace zanver {
 
+// The buffers and the active list a window owns for its whole life.
+struct Conversion {
+    TextBuffer PredText = header_template();  // header template
+    TextBuffer t_main;                        // source lines
+    TextBuffer end_main;                      // output lines
+    ReplacementList Spisok_main;              // active replacement list
+};
+
 // The source and output paths as typed; a relative name resolves against the current folder.
 // `list_path`: the list file the active list was loaded from, which the output may not be
 // (empty: no such check).
@@ -20,13 +28,10 @@ struct RunPaths {
     std::string list_path;
 };
 
-// Runs the ipp conversion with the active list already loaded. Raises "Cannot open file"
+// Runs the dialect's conversion with the active list already loaded. Raises "Cannot open file"
 // (source, nothing else happens), "is the source itself" / "is the list in use" (nothing
 // else happens), or "Cannot create file" / "Unable to write to" (output, after the host is
 // idle again; the output is replaced whole or left as it was, see ReplacingFile).
-void ipp_to_bis(Conversion& conversion, const RunPaths& paths, RunHost& host);
-// The same for Ruby.
-void ruby_to_bis(Conversion& conversion, const RunPaths& paths, RunHost& host);
 void convert(Dialect dialect, Conversion& conversion, const RunPaths& paths, RunHost& host);
 
 }  // namespace zanver

@@ -24,12 +24,6 @@ TextBuffer header_template(const OutputForm& form) {
 }
 
 RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
-                         QuietHost& host, LineSink* watcher) {
-    ReplacementList::Scratch scratch(list);
-    return convert_stream(dialect, source, output, list, scratch, host, watcher);
-}
-
-RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
                          ReplacementList::Scratch& scratch, QuietHost& host, LineSink* watcher,
                          const OutputForm& form) {
     refuse_output_as_source(source, output);

@@ -34,11 +34,8 @@ TextBuffer header_template(const OutputForm& form);
 // line the list grows past its limit, no memory, the output's disk full) leaves a named
 // output as it was: its new bytes are abandoned (see ByteWriter::discard).
 // A `watcher` sees every output line as it is written, with its source line. A console
-// shows nothing of a run, so the host is a quiet one.
-RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
-                         QuietHost& host, LineSink* watcher = nullptr);
-// The same with the list's scratch brought along, for a caller that converts many files
-// in turn.
+// shows nothing of a run, so the host is a quiet one. `scratch` serves `list`; a caller
+// that converts many files in turn makes it once for them all.
 RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
                          ReplacementList::Scratch& scratch, QuietHost& host, LineSink* watcher = nullptr,
                          const OutputForm& form = {});

@@ -115,7 +115,9 @@ TEST(Examples, MarkedLinesAreCounted) {
     ByteReader reader = ByteReader::open(source);
     ByteWriter writer = ByteWriter::create(folder.file("door.ipp.ssl"));
     QuietHost host;
-    const RunCounts counts = convert_stream(Dialect::ipp, reader, writer, ReplacementList(), host);
+    const ReplacementList list{};
+    ReplacementList::Scratch scratch(list);
+    const RunCounts counts = convert_stream(Dialect::ipp, reader, writer, list, scratch, host);
     // SetExportedVar, GetExportedvariable and JHdr each mark one line.
     EXPECT_EQ(counts.marked_lines, 3u);
 }

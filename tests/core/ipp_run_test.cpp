@@ -119,7 +119,7 @@ TEST(IppRun, ExistingOutputIsReplacedWhole) {
     test::write_bytes(paths.ssl_path, std::string(100000, 'z'));
     Conversion conversion;
     QuietHost host;
-    ipp_to_bis(conversion, paths, host);
+    convert(Dialect::ipp, conversion, paths, host);
     EXPECT_EQ(test::read_bytes(paths.ssl_path), test::header_bytes() + "\r\n");
 }
 
@@ -131,8 +131,8 @@ TEST(IppRun, EachRunStartsAfresh) {
     test::write_bytes(second.source_path, test::crlf_lines({"p", "x", "function g;", "begin", "y"}));
     Conversion conversion;
     QuietHost host;
-    ipp_to_bis(conversion, first, host);
-    ipp_to_bis(conversion, second, host);
+    convert(Dialect::ipp, conversion, first, host);
+    convert(Dialect::ipp, conversion, second, host);
     // The second source has no Var block, so nothing of it is copied.
     EXPECT_EQ(test::read_bytes(second.ssl_path), test::header_bytes());
     EXPECT_EQ(conversion.t_main.lines(), (Lines{"p", "x", "function g;", "begin", "y"}));
@@ -149,7 +149,7 @@ TEST(IppRun, MissingSourceRaisesCannotOpenAndLeavesTheOutputAlone) {
         conversion.end_main.append("kept");
         QuietHost host;
         try {
-            ipp_to_bis(conversion, paths, host);
+            convert(Dialect::ipp, conversion, paths, host);
             ADD_FAILURE() << "no FileError";
         } catch (const FileError& error) {
             EXPECT_EQ(error.failure(), FileFailure::cannot_open);
@@ -162,7 +162,7 @@ TEST(IppRun, MissingSourceRaisesCannotOpenAndLeavesTheOutputAlone) {
     const RunPaths paths{folder.file("missing.ipp"), folder.file("new.ssl")};
     Conversion conversion;
     QuietHost host;
-    EXPECT_THROW(ipp_to_bis(conversion, paths, host), FileError);
+    EXPECT_THROW(convert(Dialect::ipp, conversion, paths, host), FileError);
     EXPECT_FALSE(std::filesystem::exists(paths.ssl_path));
 }
 
@@ -183,7 +183,7 @@ TEST(IppRun, OutputThatCannotBeCreatedOrWrittenRaisesItsFailure) {
         Conversion conversion;
         QuietHost host;
         try {
-            ipp_to_bis(conversion, {source, c.ssl_path}, host);
+            convert(Dialect::ipp, conversion, {source, c.ssl_path}, host);
             ADD_FAILURE() << "no FileError";
         } catch (const FileError& error) {
             EXPECT_EQ(error.failure(), c.failure);

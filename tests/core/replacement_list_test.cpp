@@ -48,7 +48,8 @@ TEST(ApplySpisok, RowOrderExamples) {
         SCOPED_TRACE(c.name);
         const ReplacementList list(c.entries);
         std::string line = c.line;
-        apply_spisok(line, list);
+        ReplacementList::Scratch scratch(list);
+        apply_spisok(line, list, scratch);
         EXPECT_EQ(line, c.result);
         std::string plain = c.line;
         plain_apply_spisok(plain, c.entries);

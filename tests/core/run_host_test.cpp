@@ -101,7 +101,7 @@ TEST(RunHost, DebugSwitchFlippedDuringARunActsFromThatLineOn) {
     SourceRun run(source);
     RecordingHost host;
     host.on_events = [&host](int count) { host.debug_switch = count >= 6; };
-    ipp_to_bis(run.conversion, run.paths, host);
+    convert(Dialect::ipp, run.conversion, run.paths, host);
     Lines expected = run.conversion.PredText.lines();
     for (const char* line : {"/*", "*/", "", "// export variable", "", "function f", "begin", "end;", "function g",
                              "begin", "/*", "*/", "end;"})
@@ -119,7 +119,7 @@ TEST(RunHost, RubyDebugSwitchIsReadPerLineToo) {
     SourceRun run(source);
     RecordingHost host;
     host.on_events = [&host](int count) { host.debug_switch = count == 5; };  // only for the second "begin"
-    ruby_to_bis(run.conversion, run.paths, host);
+    convert(Dialect::ruby, run.conversion, run.paths, host);
     const Lines output = run.output();
     const Lines body(output.begin() + 4, output.end());
     EXPECT_EQ(body, (Lines{"/*", "*/", "", "procedure a;", "begin", "end", "begin", "/*", "end"}));
@@ -131,7 +131,7 @@ TEST(RunHost, EndBusyIsCalledWhenTheRunThrows) {
     host.on_events = [](int count) {
         if (count == 3) throw std::runtime_error("window closed");
     };
-    EXPECT_THROW(ipp_to_bis(run.conversion, run.paths, host), std::runtime_error);
+    EXPECT_THROW(convert(Dialect::ipp, run.conversion, run.paths, host), std::runtime_error);
     EXPECT_EQ(host.calls, (Lines{"begin_busy", "maximum 6", "events", "progress 1", "debug off", "events",
                                  "progress 2", "debug off", "events", "end_busy"}));
     EXPECT_FALSE(std::filesystem::exists(run.paths.ssl_path));
@@ -141,7 +141,7 @@ TEST(RunHost, OutputFailureComesAfterTheHostIsIdle) {
     SourceRun run({"p", "x"});
     run.paths.ssl_path = run.folder.file("missing-folder") + "/a.ssl";
     RecordingHost host;
-    EXPECT_THROW(ipp_to_bis(run.conversion, run.paths, host), FileError);
+    EXPECT_THROW(convert(Dialect::ipp, run.conversion, run.paths, host), FileError);
     EXPECT_EQ(host.calls, expected_calls(2, 1));
 }
 
@@ -150,7 +150,7 @@ TEST(RunHost, MissingSourceCallsNothing) {
     const RunPaths paths{folder.file("none.rb"), folder.file("none.rb.ssl")};
     Conversion conversion;
     RecordingHost host;
-    EXPECT_THROW(ruby_to_bis(conversion, paths, host), FileError);
+    EXPECT_THROW(convert(Dialect::ruby, conversion, paths, host), FileError);
     EXPECT_TRUE(host.calls.empty());
 }
 

@@ -94,8 +94,7 @@ Converted convert(const TextBuffer& source, const ReplacementList& list, bool de
     TextBufferSink to(converted.lines);
     ReplacementList::Scratch scratch(list);
     QuietHost host(debug);
-    converted.counts =
-        run_frame<Pass>(from, to, header_template(), list, scratch, host, std::is_same_v<Pass, IppPass>, scans);
+    converted.counts = run_frame<Pass>(from, to, header_template(), list, scratch, host, scans);
     return converted;
 }
 

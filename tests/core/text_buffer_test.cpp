@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/line_sink.h"
+#include "core/run_output.h"
 #include "io/text_files.h"
 #include "tests/support/run_support.h"
 
@@ -105,33 +107,35 @@ TEST(TextBuffer, WritesEveryLineFollowedByCrLf) {
     }
 }
 
-TEST(TextBuffer, ReplaceTabsKeepsLineBoundaries) {
+TEST(TextBuffer, WideningTabsOnTheWayInKeepsLineBoundaries) {
+    // The run output widens each TAB to two spaces as it appends to a buffer; a run that
+    // keeps its TABs appends the lines as they are.
     struct Case {
         Lines lines;
-        std::string with;
+        bool expand_tabs;
         Lines expected;
     };
     const Case cases[] = {
-        {{"\ta\t", "", "\t", "b", "\t\t"}, "  ", {"  a  ", "", "  ", "b", "    "}},
-        {{"", "", "x\ty"}, "  ", {"", "", "x  y"}},
-        {{"no tabs", ""}, "  ", {"no tabs", ""}},
-        {{"\t", "a\t", ""}, "", {"", "a", ""}},
-        {{}, "  ", {}},
+        {{"\ta\t", "", "\t", "b", "\t\t"}, true, {"  a  ", "", "  ", "b", "    "}},
+        {{"", "", "x\ty"}, true, {"", "", "x  y"}},
+        {{"no tabs", ""}, true, {"no tabs", ""}},
+        {{"\t", "a\t", ""}, false, {"\t", "a\t", ""}},
+        {{}, true, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.lines));
         TextBuffer buffer;
-        for (const auto& line : c.lines) buffer.append(line);
-        buffer.replace_tabs(c.with);
+        TextBufferSink sink(buffer);
+        RunOutput<TextBufferSink> output(sink, c.expand_tabs);
+        for (const auto& line : c.lines) output.append(line);
         EXPECT_EQ(buffer.lines(), c.expected);
         ASSERT_EQ(buffer.size(), c.expected.size());
         EXPECT_EQ(buffer.line(c.expected.size()), "");
-        // Appending after the change still lands at the end.
+        // Appending after the widened lines still lands at the end.
         buffer.append("end");
         EXPECT_EQ(buffer.line(c.expected.size()), "end");
     }
 }
-
 
 // The line rules written out plainly, byte by byte.
 Lines plain_split(const std::string& bytes) {

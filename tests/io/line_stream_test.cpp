@@ -53,8 +53,10 @@ ReadBack read_back(const std::string& file, std::size_t block, ReadLimits limits
 // What a streamed ipp run with an empty list reports as its failure ("" when it succeeds).
 std::string stream_failure(ByteReader& reader, ByteWriter& writer) {
     QuietHost host;
+    const ReplacementList list{};
+    ReplacementList::Scratch scratch(list);
     try {
-        convert_stream(Dialect::ipp, reader, writer, ReplacementList(), host);
+        convert_stream(Dialect::ipp, reader, writer, list, scratch, host);
     } catch (const FileError& error) {
         return error.what();
     }
@@ -136,7 +138,9 @@ TEST(RunFrame, TagsEveryOutputLineWithItsSourceLineAndCounts) {
     TextBufferSource lines(source);
     TaggedLines sink;
     QuietHost host(true);
-    const RunCounts counts = convert_lines(Dialect::ipp, lines, sink, header_template(), ReplacementList(), host);
+    const ReplacementList list{};
+    ReplacementList::Scratch scratch(list);
+    const RunCounts counts = convert_lines(Dialect::ipp, lines, sink, header_template(), list, scratch, host);
     EXPECT_EQ(sink.lines, (Lines{"0: #include \"..\\headers\\define.h\"", "0: #include \"..\\headers\\updatmap.h\"",
                                  "0: #include \"..\\headers\\command.h\"", "0: ", "2: /*", "3: variable  v;", "4: */",
                                  "4: ", "4: // export variable", "4: ", "4: function f", "5: begin", "5: /*",
@@ -175,7 +179,8 @@ TEST(RunFrame, StreamedRunWritesWhatTheBufferedRunWrites) {
         convert(c.dialect, conversion, {folder.file("source"), folder.file("held.ssl")}, host);
         ByteReader reader = ByteReader::open(folder.file("source"));
         ByteWriter writer = ByteWriter::create(folder.file("streamed.ssl"));
-        const RunCounts counts = convert_stream(c.dialect, reader, writer, conversion.Spisok_main, host);
+        ReplacementList::Scratch scratch(conversion.Spisok_main);
+        const RunCounts counts = convert_stream(c.dialect, reader, writer, conversion.Spisok_main, scratch, host);
         const std::string held = test::read_bytes(folder.file("held.ssl"));
         EXPECT_GT(held.size(), 2 * BlockLineSink::block_size);
         EXPECT_EQ(test::read_bytes(folder.file("streamed.ssl")), held);
@@ -257,8 +262,9 @@ TEST(RunFrame, AListThatGrowsALinePastTheLimitStopsTheRunNamingTheLine) {
     {
         ByteReader reader = ByteReader::open(source);
         ByteWriter writer = ByteWriter::create(output);
+        ReplacementList::Scratch scratch(conversion.Spisok_main);
         try {
-            convert_stream(Dialect::ipp, reader, writer, conversion.Spisok_main, host);
+            convert_stream(Dialect::ipp, reader, writer, conversion.Spisok_main, scratch, host);
             FAIL() << "the run went on";
         } catch (const FileError& error) {
             EXPECT_EQ(error.failure(), FileFailure::line_grows);

@@ -116,7 +116,8 @@ int probe(const std::wstring& dialect_switch, const std::wstring& source, const 
         zanver::ByteReader reader = zanver::ByteReader::open(utf8(source));
         zanver::ByteWriter writer = zanver::ByteWriter::create(utf8(source) + ".console.ssl");
         zanver::QuietHost quiet;
-        zanver::convert_stream(dialect, reader, writer, list, quiet);
+        zanver::ReplacementList::Scratch scratch(list);
+        zanver::convert_stream(dialect, reader, writer, list, scratch, quiet);
     } catch (const zanver::FileError&) {
         return 1;
     }
