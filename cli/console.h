@@ -14,8 +14,7 @@ void report(std::string_view text);
 void report_wrong_options(std::string_view problem);
 
 // The --verbose line of a converted file.
-void report_converted(const FileJob& file, std::size_t lines_read, std::size_t lines_written,
-                      std::size_t marked_lines);
+void report_converted(const FileJob& file, std::size_t lines_read, std::size_t lines_written, std::size_t marked_lines);
 
 // The --verbose totals at the end of a run.
 void report_totals(std::size_t converted_files, std::size_t all_files, std::size_t lines_read,

@@ -32,12 +32,9 @@ public:
     // How messages and reports call it: the path, or "<stdin>" and "<stdout>".
     std::string_view name() const {
         switch (kind_) {
-        case Kind::standard_input:
-            return "<stdin>";
-        case Kind::standard_output:
-            return "<stdout>";
-        case Kind::file:
-            break;
+        case Kind::standard_input: return "<stdin>";
+        case Kind::standard_output: return "<stdout>";
+        case Kind::file: break;
         }
         return path_;
     }

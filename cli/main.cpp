@@ -40,18 +40,15 @@ int run(int argc, char** argv) {
     CommandLine command = zanverc::read_command_line(arguments);
     zanverc::expand_source_wildcards(command);
     switch (command.action) {
-    case CommandLine::Action::show_help:
-        return printed(zanverc::print_help());
-    case CommandLine::Action::show_version:
-        return printed(zanverc::print_version());
+    case CommandLine::Action::show_help: return printed(zanverc::print_help());
+    case CommandLine::Action::show_version: return printed(zanverc::print_version());
     case CommandLine::Action::wrong_batch:
         zanverc::report(zanver::wrong_command_line_message);
         return zanverc::exit_wrong_command_line;
     case CommandLine::Action::wrong_options:
         zanverc::report_wrong_options(command.problem);
         return zanverc::exit_wrong_command_line;
-    case CommandLine::Action::convert:
-        break;
+    case CommandLine::Action::convert: break;
     }
 
     // 2b. With --compile, the compiler: one that is missing or cannot be run is said once,

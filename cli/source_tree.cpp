@@ -191,8 +191,6 @@ TreeWalkOutcome expand_folders(Job& job) {
     return outcome;
 }
 
-std::string_view source_extension(zanver::Dialect dialect) {
-    return dialect == zanver::Dialect::ruby ? ".rb" : ".ipp";
-}
+std::string_view source_extension(zanver::Dialect dialect) { return dialect == zanver::Dialect::ruby ? ".rb" : ".ipp"; }
 
 }  // namespace zanverc

@@ -6,12 +6,9 @@ namespace {
 
 std::string_view severity_word(Severity severity, DiagnosticStyle style) {
     switch (severity) {
-    case Severity::error:
-        return "error";
-    case Severity::warning:
-        return "warning";
-    case Severity::note:
-        break;
+    case Severity::error: return "error";
+    case Severity::warning: return "warning";
+    case Severity::note: break;
     }
     return style == DiagnosticStyle::github ? "notice" : "note";
 }
@@ -23,23 +20,12 @@ std::string escaped(std::string_view text, bool property) {
     result.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '%':
-            result += "%25";
-            break;
-        case '\r':
-            result += "%0D";
-            break;
-        case '\n':
-            result += "%0A";
-            break;
-        case ':':
-            result += property ? "%3A" : ":";
-            break;
-        case ',':
-            result += property ? "%2C" : ",";
-            break;
-        default:
-            result += c;
+        case '%': result += "%25"; break;
+        case '\r': result += "%0D"; break;
+        case '\n': result += "%0A"; break;
+        case ':': result += property ? "%3A" : ":"; break;
+        case ',': result += property ? "%2C" : ","; break;
+        default: result += c;
         }
     }
     return result;

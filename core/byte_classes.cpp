@@ -39,11 +39,13 @@ __attribute__((target("ssse3"))) inline __m128i bits_of(__m128i bytes, __m128i l
 }
 
 __attribute__((target("ssse3"))) ClassBits of_bytes_ssse3(const ByteClasses& classes, const unsigned char* at,
-                                                            std::size_t size) {
+                                                          std::size_t size) {
     if (size < 4) return of_bytes(classes, at, size);
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(classes.low_halves()));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(classes.high_halves()));
+    // clang-format off
     const auto bits = [low, high](__m128i bytes) __attribute__((target("ssse3"))) { return bits_of(bytes, low, high); };
+    // clang-format on
     __m128i found;
     if (size >= 16) {
         found = bits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + size - 16)));

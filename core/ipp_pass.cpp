@@ -60,9 +60,7 @@ constexpr std::array<VariableWrite, 4> writes{{
     {"SVAR", "set_local_var("},
 }};
 
-bool has_byte(std::string_view line, char byte) {
-    return std::memchr(line.data(), byte, line.size()) != nullptr;
-}
+bool has_byte(std::string_view line, char byte) { return std::memchr(line.data(), byte, line.size()) != nullptr; }
 
 // Whether `second` follows `first` somewhere in the line; `second` is looked up, as the
 // rarer of the two where that matters.

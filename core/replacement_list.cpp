@@ -88,8 +88,7 @@ void quick_sort(std::vector<long>& keys, std::vector<Entry>& entries, long lo, l
 void sort_spisok(std::vector<Entry>& entries) {
     if (entries.empty()) return;
     std::vector<long> keys(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        keys[i] = 1000 - (static_cast<long>(entries[i].find.size()) + 1);
+    for (std::size_t i = 0; i < entries.size(); ++i) keys[i] = 1000 - (static_cast<long>(entries[i].find.size()) + 1);
     quick_sort(keys, entries, 0, static_cast<long>(entries.size()) - 1);
 }
 

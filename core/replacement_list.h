@@ -121,8 +121,8 @@ private:
 
     std::vector<Entry> entries_;
     std::string replacement_bytes_;
-    PatternSet patterns_;                            // one pattern per distinct find text
-    std::vector<std::vector<std::size_t>> users_;    // pattern -> entries with that find text
+    PatternSet patterns_;                          // one pattern per distinct find text
+    std::vector<std::vector<std::size_t>> users_;  // pattern -> entries with that find text
 };
 
 // Applies the active replacement list to the current line; whether it changed anything.

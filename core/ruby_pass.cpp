@@ -58,8 +58,9 @@ bool each_prefix_sse2(const char* text, std::size_t size, Found&& found) {
         const auto load = [](const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); };
         const __m128i first = load(at);
         const __m128i third = load(at + 2);
-        seen = _mm_or_si128(seen, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(first, question), _mm_cmpeq_epi8(first, tab)),
-                                               _mm_or_si128(_mm_cmpeq_epi8(third, question), _mm_cmpeq_epi8(third, tab))));
+        seen =
+            _mm_or_si128(seen, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(first, question), _mm_cmpeq_epi8(first, tab)),
+                                            _mm_or_si128(_mm_cmpeq_epi8(third, question), _mm_cmpeq_epi8(third, tab))));
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, o)) &
                                      _mm_movemask_epi8(_mm_cmpeq_epi8(load(at + 1), p)) &
                                      _mm_movemask_epi8(_mm_cmpeq_epi8(third, underscore)));
@@ -173,8 +174,7 @@ StepResult RubyPass::step(Line& current, const StepContext& context) {
             section_ = Section::code;
         }
         return StepResult::drop_line;
-    case Section::code:
-        break;
+    case Section::code: break;
     }
 
     // The one rule of the code, sixteen places at a time with vectors; what its scan sees of

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace zanver {
 
 TextBuffer::TextBuffer(std::initializer_list<std::string_view> lines) {
     for (auto line : lines) append(line);
 }
 
-TextBuffer::Splitter::Splitter(TextBuffer& target, std::size_t expected_bytes, MemoryAdvice advice)
-    : target_(target) {
+TextBuffer::Splitter::Splitter(TextBuffer& target, std::size_t expected_bytes, MemoryAdvice advice) : target_(target) {
     target_.clear();
     // Room never written costs no memory, so the line table gets enough for lines of
     // eight bytes on average; longer lines leave most of it untouched.

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,16 +18,15 @@
 #include <string_view>
 
 #include "core/dialect.h"
-#include "io/file_error.h"
-#include "io/text_files.h"
 #include "core/replacement_list.h"
 #include "core/run_frame.h"
-#include "core/replacement_list.h"
 #include "core/text_buffer.h"
 #include "fuzz_support.h"
-#include "io/buffered_run.h"
-#include "io/streamed_run.h"
 #include "io/block_line_source.h"
+#include "io/buffered_run.h"
+#include "io/file_error.h"
+#include "io/streamed_run.h"
+#include "io/text_files.h"
 
 namespace fuzz {
 
@@ -54,9 +52,10 @@ inline void remove_folders_of_ended_processes(const std::filesystem::path& base)
 inline const std::filesystem::path& temp_folder() {
     static const std::filesystem::path folder = [] {
         std::error_code error;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0
+                ? std::filesystem::path("/dev/shm")
+                : std::filesystem::temp_directory_path();
         remove_folders_of_ended_processes(base);
         const std::filesystem::path own = base / (std::string(folder_prefix) + std::to_string(::getpid()));
         std::filesystem::remove_all(own, error);
@@ -102,8 +101,7 @@ inline void write_bytes(const std::string& name, std::string_view bytes) {
 inline int run_one_input(zanver::Dialect dialect, const std::uint8_t* data, std::size_t size) {
     if (size == 0) return -1;
     const bool debug = (data[0] & 1) != 0;
-    const auto [list_bytes, source_bytes] =
-        split(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    const auto [list_bytes, source_bytes] = split(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
 
     const std::string list_path = (temp_folder() / "list.txt").string();
     const zanver::RunPaths paths{(temp_folder() / "source.txt").string(), (temp_folder() / "source.txt.ssl").string()};
@@ -113,12 +111,14 @@ inline int run_one_input(zanver::Dialect dialect, const std::uint8_t* data, std:
     zanver::Conversion conversion;
     zanver::load_spisok(conversion.Spisok_main, list_path);
     const zanver::TextBuffer source = zanver::TextBuffer::from_bytes(std::string(source_bytes));
-    check(conversion.Spisok_main.entries() == zanver::parse_spisok(zanver::TextBuffer::from_bytes(std::string(list_bytes))),
+    check(conversion.Spisok_main.entries() ==
+              zanver::parse_spisok(zanver::TextBuffer::from_bytes(std::string(list_bytes))),
           "load_spisok reads the entries of the file");
 
     // Each line grows at most by the pass's own rewrites (a doubling of '=' signs and a
     // few fixed texts) and then by the list.
-    const double lines_budget = 2.0 * static_cast<double>(source_bytes.size()) + 200.0 * static_cast<double>(source.size() + 1);
+    const double lines_budget =
+        2.0 * static_cast<double>(source_bytes.size()) + 200.0 * static_cast<double>(source.size() + 1);
     if (growth_bound(conversion.Spisok_main.entries()) * lines_budget > output_budget) return -1;
 
     std::string first_output;
@@ -134,13 +134,14 @@ inline int run_one_input(zanver::Dialect dialect, const std::uint8_t* data, std:
     const zanver::TextBuffer& output = conversion.end_main;
     check(header.size() == 4, "the header template has four lines");
     check(output.size() >= header.size(), "the output holds at least the header template");
-    for (std::size_t i = 0; i < header.size(); ++i) check(output.line(i) == header.line(i), "the output starts with the header template");
+    for (std::size_t i = 0; i < header.size(); ++i)
+        check(output.line(i) == header.line(i), "the output starts with the header template");
     check(conversion.t_main == source, "t_main holds the source lines");
     check(first_output == output.to_bytes(), "the file holds end_main, each line followed by CR LF");
-    check(zanver::TextBuffer::from_bytes(first_output).lines() == output.lines(), "the file reads back to the lines of end_main");
+    check(zanver::TextBuffer::from_bytes(first_output).lines() == output.lines(),
+          "the file reads back to the lines of end_main");
     if (source.size() < 2) check(output == header, "a source under two lines gives only the header template");
-    if (dialect == zanver::Dialect::ipp)
-        check(first_output.find('\t') == std::string::npos, "ipp output holds no TAB");
+    if (dialect == zanver::Dialect::ipp) check(first_output.find('\t') == std::string::npos, "ipp output holds no TAB");
 
     // Converting again, with the same buffers and with fresh ones, gives the same bytes.
     CheckingHost host(debug);

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "core/replacement_list.h"
-#include "core/replacement_list.h"
-#include "core/replacement_list.h"
 #include "core/text_buffer.h"
 #include "fuzz_support.h"
 
@@ -29,8 +27,7 @@ Entry reference_entry(std::string_view line) {
     Entry entry;
     std::size_t i = 0;
     for (; i < line.size() && !blank(line[i]); ++i) entry.find.push_back(line[i]);
-    for (; i < line.size() && blank(line[i]); ++i) {
-    }
+    for (; i < line.size() && blank(line[i]); ++i) {}
     for (; i < line.size() && !blank(line[i]) && line[i] != '\r' && line[i] != '/'; ++i)
         entry.replace.push_back(line[i]);
     return entry;

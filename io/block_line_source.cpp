@@ -20,10 +20,7 @@ std::size_t first_block(const ByteReader& reader, std::size_t block) {
 }  // namespace
 
 BlockLineSource::BlockLineSource(ByteReader& reader, ReadLimits limits, std::size_t block)
-    : reader_(reader),
-      limits_(limits),
-      read_size_(block),
-      capacity_(first_block(reader, block)) {
+    : reader_(reader), limits_(limits), read_size_(block), capacity_(first_block(reader, block)) {
     block_.reset(new char[capacity_]);
 }
 

@@ -90,7 +90,7 @@ private:
 
     std::FILE* stream_;  // an open stream handed over
     std::string name_;
-    bool owned_;  // a named file
+    bool owned_;                                      // a named file
     mutable std::optional<platform::FileLook> look_;  // a named file's, once looked at
     std::unique_ptr<ReplacingFile> file_;
 };

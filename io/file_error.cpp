@@ -12,12 +12,9 @@ const char* template_of(FileFailure failure) noexcept {
     case FileFailure::unable_to_write: return "Unable to write to %s";
     case FileFailure::too_big: return "%s is too big to read: the limit is 1 GiB, and 64 MiB for one line";
     case FileFailure::output_is_source: return "%s is the source itself; nothing written.";
-    case FileFailure::output_is_list:
-        return "%s is the list in use; nothing written.";
-    case FileFailure::line_grows:
-        return "%s: the replacement list grows line %u past the limit of 64 MiB for one line";
-    case FileFailure::out_of_memory:
-        return "Not enough memory for %s";
+    case FileFailure::output_is_list: return "%s is the list in use; nothing written.";
+    case FileFailure::line_grows: return "%s: the replacement list grows line %u past the limit of 64 MiB for one line";
+    case FileFailure::out_of_memory: return "Not enough memory for %s";
     }
     return "Cannot open file %s";
 }

@@ -33,38 +33,17 @@ std::string quoted_name(std::string_view name) {
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto byte = static_cast<unsigned char>(name[i]);
         switch (byte) {
-        case '\a':
-            out += "\\a";
-            continue;
-        case '\b':
-            out += "\\b";
-            continue;
-        case '\t':
-            out += "\\t";
-            continue;
-        case '\n':
-            out += "\\n";
-            continue;
-        case '\v':
-            out += "\\v";
-            continue;
-        case '\f':
-            out += "\\f";
-            continue;
-        case '\r':
-            out += "\\r";
-            continue;
-        case 0x1B:
-            out += "\\e";
-            continue;
-        case '\'':
-            out += "\\'";
-            continue;
-        case '\\':
-            out += "\\\\";
-            continue;
-        default:
-            break;
+        case '\a': out += "\\a"; continue;
+        case '\b': out += "\\b"; continue;
+        case '\t': out += "\\t"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\v': out += "\\v"; continue;
+        case '\f': out += "\\f"; continue;
+        case '\r': out += "\\r"; continue;
+        case 0x1B: out += "\\e"; continue;
+        case '\'': out += "\\'"; continue;
+        case '\\': out += "\\\\"; continue;
+        default: break;
         }
         if (is_control(byte)) {
             append_octal(out, byte);

@@ -471,9 +471,7 @@ void ReplacingFile::commit() {
         done_ = true;
         if (!close_checked(file_)) fail();
         return;
-    case Way::in_place:
-        ok = std::fflush(file_) == 0 && copy_in_place(file_, written_, target_existed_);
-        break;
+    case Way::in_place: ok = std::fflush(file_) == 0 && copy_in_place(file_, written_, target_existed_); break;
     case Way::unnamed: {
         bool taken = false;
         ok = std::fflush(file_) == 0;
@@ -483,9 +481,7 @@ void ReplacingFile::commit() {
         if (ok) ok = copy_beside_and_rename();
         break;
     }
-    case Way::beside:
-        ok = rename_into_place();
-        break;
+    case Way::beside: ok = rename_into_place(); break;
     case Way::unchanged_so_far:  // left for the replacement above
         ok = false;
         break;

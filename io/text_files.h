@@ -1,5 +1,6 @@
 #pragma once
-// Whole-file reads and writes, and the replacement list read from its file. Each failure raises FileError naming the file as given.
+// Whole-file reads and writes, and the replacement list read from its file. Each failure raises FileError naming the
+// file as given.
 #include <string>
 #include <string_view>
 

@@ -1,7 +1,8 @@
 #include "platform/code_page.h"
 
-#include <array>
 #include <windows.h>
+
+#include <array>
 
 namespace zanver::code_page {
 

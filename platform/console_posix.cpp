@@ -1,9 +1,9 @@
+#include "platform/console.h"
+
 #include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
-
-#include "platform/console.h"
 
 namespace zanver::platform {
 

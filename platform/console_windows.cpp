@@ -1,3 +1,5 @@
+#include "platform/console.h"
+
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -5,7 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/wide_text.h"
 
 namespace zanver::platform {

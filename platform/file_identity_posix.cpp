@@ -1,7 +1,7 @@
+#include "platform/file_identity.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/file_identity.h"
 
 namespace zanver::platform {
 

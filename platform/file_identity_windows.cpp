@@ -1,9 +1,10 @@
+#include "platform/file_identity.h"
+
 #include <windows.h>
 #include <io.h>
 
 #include <system_error>
 
-#include "platform/file_identity.h"
 #include "platform/paths.h"
 
 namespace zanver::platform {

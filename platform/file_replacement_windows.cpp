@@ -1,9 +1,10 @@
+#include "platform/file_replacement.h"
+
 #include <windows.h>
 #include <io.h>
 
 #include <cstdio>
 
-#include "platform/file_replacement.h"
 #include "platform/paths.h"
 
 namespace zanver::platform {

@@ -1,3 +1,5 @@
+#include "platform/folder_reader.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +9,6 @@
 #include <climits>
 #include <cstring>
 #include <utility>
-
-#include "platform/folder_reader.h"
 
 namespace zanver::platform {
 
@@ -131,9 +131,7 @@ bool FolderReader::read(std::vector<FolderEntry>& entries, std::size_t path_leng
             entry.kind = FolderEntry::Kind::unexamined;
         } else {
             switch (found->d_type) {
-            case DT_DIR:
-                entry.kind = FolderEntry::Kind::folder;
-                break;
+            case DT_DIR: entry.kind = FolderEntry::Kind::folder; break;
             case DT_REG:
                 entry.kind = FolderEntry::Kind::regular;
                 if (wanted) entry = look(entry.name, path_length);
@@ -143,9 +141,7 @@ bool FolderReader::read(std::vector<FolderEntry>& entries, std::size_t path_leng
                 entry = look(entry.name, path_length);
                 entry.link = found->d_type == DT_LNK;
                 break;
-            default:
-                entry.kind = FolderEntry::Kind::other;
-                break;
+            default: entry.kind = FolderEntry::Kind::other; break;
             }
         }
         entries.push_back(std::move(entry));

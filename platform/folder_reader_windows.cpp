@@ -1,8 +1,9 @@
+#include "platform/folder_reader.h"
+
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "platform/folder_reader.h"
 #include "platform/paths.h"
 
 namespace zanver::platform {

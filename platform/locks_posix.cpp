@@ -1,8 +1,8 @@
+#include "platform/locks.h"
+
 #include <sys/file.h>
 
 #include <cerrno>
-
-#include "platform/locks.h"
 
 namespace zanver::platform {
 

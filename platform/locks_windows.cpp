@@ -1,7 +1,7 @@
+#include "platform/locks.h"
+
 #include <windows.h>
 #include <io.h>
-
-#include "platform/locks.h"
 
 namespace zanver::platform {
 

@@ -1,11 +1,11 @@
+#include "platform/open_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-
-#include "platform/open_files.h"
 
 namespace zanver::platform {
 

@@ -1,3 +1,5 @@
+#include "platform/open_files.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "platform/file_identity.h"
-#include "platform/open_files.h"
 #include "platform/paths.h"
 
 namespace zanver::platform {

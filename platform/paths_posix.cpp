@@ -1,8 +1,8 @@
+#include "platform/paths.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-
-#include "platform/paths.h"
 
 namespace zanver::platform {
 

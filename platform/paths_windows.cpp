@@ -1,9 +1,10 @@
+#include "platform/paths.h"
+
 #include <windows.h>
 
 #include <string_view>
 
 #include "core/text_ops.h"
-#include "platform/paths.h"
 #include "platform/wide_text.h"
 
 namespace zanver::platform {

@@ -1,3 +1,5 @@
+#include "platform/process.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,8 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-
-#include "platform/process.h"
 
 extern char** environ;
 

@@ -1,3 +1,5 @@
+#include "platform/process.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 
 #include "core/text_ops.h"
 #include "platform/paths.h"
-#include "platform/process.h"
 #include "platform/wide_text.h"
 
 namespace zanver::platform {

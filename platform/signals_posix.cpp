@@ -1,10 +1,10 @@
+#include "platform/signals.h"
+
 #include <signal.h>
 
 #include <cstddef>
 #include <iterator>
 #include <mutex>
-
-#include "platform/signals.h"
 
 namespace zanver::platform {
 

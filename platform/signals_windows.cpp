@@ -1,8 +1,8 @@
+#include "platform/signals.h"
+
 #include <windows.h>
 
 #include <atomic>
-
-#include "platform/signals.h"
 
 namespace zanver::platform {
 

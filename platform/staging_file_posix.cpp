@@ -1,6 +1,6 @@
-#include <cstdio>
-
 #include "platform/staging_file.h"
+
+#include <cstdio>
 
 namespace zanver::platform {
 

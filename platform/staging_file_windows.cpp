@@ -1,11 +1,11 @@
+#include "platform/staging_file.h"
+
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 
 #include <atomic>
 #include <string>
-
-#include "platform/staging_file.h"
 
 namespace zanver::platform {
 

@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "platform/wide_text.h"
+
+#include <windows.h>
 
 namespace zanver::platform {
 

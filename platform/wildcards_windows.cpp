@@ -1,3 +1,5 @@
+#include "platform/wildcards.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "platform/paths.h"
-#include "platform/wildcards.h"
 
 namespace zanver::platform {
 

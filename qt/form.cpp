@@ -26,12 +26,9 @@ QWidget* make_widget(const window::Control& control, QWidget* parent,
         if (control.hidden) button->setFocusPolicy(Qt::NoFocus);
         return button;
     }
-    case check_box:
-        return new QCheckBox(caption, parent);
-    case field:
-        return new QLineEdit(parent);
-    case label:
-        return new QLabel(caption, parent);
+    case check_box: return new QCheckBox(caption, parent);
+    case field: return new QLineEdit(parent);
+    case label: return new QLabel(caption, parent);
     case status: {
         auto* text = new QLabel(caption, parent);
         text->setAlignment(Qt::AlignCenter);
@@ -53,10 +50,8 @@ QWidget* make_widget(const window::Control& control, QWidget* parent,
         button->setAutoRaise(true);
         return button;
     }
-    case gauge:
-        return new Gauge(parent);
-    case table:
-        return make_table(parent);
+    case gauge: return new Gauge(parent);
+    case table: return make_table(parent);
     }
     return nullptr;
 }

@@ -45,8 +45,8 @@ protected:
         option.section = logicalIndex;
         option.state |= QStyle::State_Enabled;
         style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
-        const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
-                                     : QString();
+        const QString text =
+            model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
         painter->save();
         painter->setFont(font());
         painter->setPen(palette().color(QPalette::ButtonText));
@@ -86,8 +86,7 @@ public:
 protected:
     // A click on a row selects that row alone; a click beside the rows, or one that would
     // take the highlight off, changes nothing.
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                         const QEvent* event) const override {
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override {
         if (!index.isValid()) return QItemSelectionModel::NoUpdate;
         if (event && event->type() == QEvent::MouseMove) return QItemSelectionModel::NoUpdate;
         return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
@@ -149,11 +148,6 @@ protected:
 private:
     int pinned_top_ = 0;  // content position the last show_row_at_top asked for
 };
-
-namespace {
-
-
-}  // namespace
 
 ListEditor::ListEditor(QWidget* parent, Dialect dialect, const QString& program_folder, Dialogs& dialogs)
     : QDialog(parent),
@@ -242,7 +236,8 @@ void ListEditor::showEvent(QShowEvent* event) {
     if (activated_) return;
     activated_ = true;
     // Loading waits until the window is up, so a failure box appears over the editor.
-    QMetaObject::invokeMethod(this, [this] { behaviour_.FormActivate(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { behaviour_.FormActivate(); }, Qt::QueuedConnection);
 }
 
 void ListEditor::keyPressEvent(QKeyEvent* event) {
@@ -259,8 +254,7 @@ void ListEditor::keyPressEvent(QKeyEvent* event) {
             button->click();
         event->accept();
         return;
-    default:
-        QDialog::keyPressEvent(event);
+    default: QDialog::keyPressEvent(event);
     }
 }
 

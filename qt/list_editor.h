@@ -57,13 +57,13 @@ private:
 
     Dialogs& dialogs_;
     window::Tzanver_redupr behaviour_;
-    bool drawing_ = false;           // the dialog is drawing the behaviour's state: no events back
-    bool activated_ = false;         // FormActivate has run for this opening
+    bool drawing_ = false;    // the dialog is drawing the behaviour's state: no events back
+    bool activated_ = false;  // FormActivate has run for this opening
 
-    QGroupBox* GroupBox1 = nullptr;  // frame of the two input fields
-    QLineEdit* ipp_vv = nullptr;     // find text being entered
-    QLineEdit* bis_vv = nullptr;     // replacement text being entered
-    SpisokTable* Spisok = nullptr;   // the list; row 0 is the heading row
+    QGroupBox* GroupBox1 = nullptr;      // frame of the two input fields
+    QLineEdit* ipp_vv = nullptr;         // find text being entered
+    QLineEdit* bis_vv = nullptr;         // replacement text being entered
+    SpisokTable* Spisok = nullptr;       // the list; row 0 is the heading row
     QPushButton* save_spisok = nullptr;  // saves
     QPushButton* Dobavit = nullptr;      // adds
     QPushButton* Zamenit = nullptr;      // replaces the selected entry

@@ -179,7 +179,8 @@ void MainWindow::show_parts(window::MainParts parts) {
         set_field(ui_->ssl_path, state.ssl_path);
         drawing_ = false;
     }
-    if (has(parts, MainPart::debug) && ui_->otladka->isChecked() != state.otladka) ui_->otladka->setChecked(state.otladka);
+    if (has(parts, MainPart::debug) && ui_->otladka->isChecked() != state.otladka)
+        ui_->otladka->setChecked(state.otladka);
     if (has(parts, MainPart::gauge)) {
         ui_->Gauge1->setMaximum(state.gauge_maximum);
         ui_->Gauge1->setPosition(state.gauge_position);
@@ -250,9 +251,9 @@ void MainWindow::show_contact(bool hovered) {
 bool MainWindow::over_contact_text(const QPoint& point) const {
     const QLabel* label = ui_->contact;
     if (childAt(point) != label) return false;
-    const QRect text = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
-                                           QFontMetrics(label->font()).size(Qt::TextSingleLine, label->text()),
-                                           label->contentsRect());
+    const QRect text =
+        QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                            QFontMetrics(label->font()).size(Qt::TextSingleLine, label->text()), label->contentsRect());
     return text.contains(label->mapFrom(this, point));
 }
 
@@ -263,18 +264,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         // menu is no leave.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (closing_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-        if (watched == ui_->source_path) behaviour_.source_pathExit();
-        else if (watched == ui_->ssl_path) behaviour_.ssl_pathExit();
-        else if (watched == ui_->work_path) behaviour_.work_pathExit();
+        if (watched == ui_->source_path)
+            behaviour_.source_pathExit();
+        else if (watched == ui_->ssl_path)
+            behaviour_.ssl_pathExit();
+        else if (watched == ui_->work_path)
+            behaviour_.work_pathExit();
         break;
     }
     case QEvent::Enter:
     case QEvent::MouseMove: {
         // Decided by where the cursor is, so a move the label passes on to its parent
         // does not count as a move elsewhere.
-        const QPointF cursor = event->type() == QEvent::MouseMove
-                                   ? static_cast<QMouseEvent*>(event)->globalPosition()
-                                   : static_cast<QEnterEvent*>(event)->globalPosition();
+        const QPointF cursor = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent*>(event)->globalPosition()
+                                                                  : static_cast<QEnterEvent*>(event)->globalPosition();
         behaviour_.contact_hover(over_contact_text(mapFromGlobal(cursor.toPoint())));
         break;
     }
@@ -285,8 +288,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             behaviour_.contactClick();
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -79,8 +79,8 @@ private:
     window::Tzanver_main behaviour_;  // what the window does; owns the buffers and Spisok_main
     bool activated_ = false;          // FormActivate has been queued
     bool closing_ = false;
-    bool drawing_ = false;            // fields being set from the behaviour's state, not typed
-    bool busy_shown_ = false;         // the busy state last drawn
+    bool drawing_ = false;                // fields being set from the behaviour's state, not typed
+    bool busy_shown_ = false;             // the busy state last drawn
     QPointer<QWidget> focus_before_run_;  // the action button that had the focus when a run began
 };
 

@@ -18,7 +18,7 @@ public:
         std::wstring directory;      // the folder it starts in; empty for the dialog's own choice
         std::wstring selected_file;  // the file it proposes; may be empty
         std::vector<std::pair<std::wstring, std::wstring>> filters;  // description and patterns
-        DWORD flags = 0;             // the OPENFILENAMEW flags it is shown with
+        DWORD flags = 0;                                             // the OPENFILENAMEW flags it is shown with
     };
 
     // Shows the dialog: resizable, no read-only box, any typed name accepted (also of a file

@@ -30,12 +30,8 @@ ControlSpec spec_of(const window::Control& control) {
                      control.place.width,
                      control.place.height};
     switch (control.kind) {
-    case push_button:
-        spec.style = button_style;
-        break;
-    case check_box:
-        spec.style = WS_TABSTOP | BS_AUTOCHECKBOX;
-        break;
+    case push_button: spec.style = button_style; break;
+    case check_box: spec.style = WS_TABSTOP | BS_AUTOCHECKBOX; break;
     case field:
         spec.window_class = L"Edit";
         spec.style = field_style;
@@ -53,16 +49,10 @@ ControlSpec spec_of(const window::Control& control) {
         spec.window_class = L"Static";
         spec.style = label_style | SS_NOTIFY;
         break;
-    case frame:
-        spec.style = BS_GROUPBOX;
-        break;
+    case frame: spec.style = BS_GROUPBOX; break;
     // A push button drawn by its window: it acts on release, and sliding off before then cancels.
-    case picker:
-        spec.style = BS_OWNERDRAW;
-        break;
-    case gauge:
-        spec.window_class = gauge::window_class();
-        break;
+    case picker: spec.style = BS_OWNERDRAW; break;
+    case gauge: spec.window_class = gauge::window_class(); break;
     case table:
         spec.window_class = WC_LISTVIEWW;
         spec.style = table_style;

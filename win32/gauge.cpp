@@ -46,20 +46,14 @@ void paint(HWND gauge) {
 
 LRESULT CALLBACK gauge_proc(HWND gauge, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_NCCREATE:
-        SetWindowLongPtrW(gauge, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new State));
-        break;
+    case WM_NCCREATE: SetWindowLongPtrW(gauge, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new State)); break;
     case WM_NCDESTROY:
         delete state_of(gauge);
         SetWindowLongPtrW(gauge, GWLP_USERDATA, 0);
         break;
-    case WM_ERASEBKGND:
-        return 1;  // painted whole in WM_PAINT, without flicker
-    case WM_PAINT:
-        paint(gauge);
-        return 0;
-    default:
-        break;
+    case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT, without flicker
+    case WM_PAINT: paint(gauge); return 0;
+    default: break;
     }
     return DefWindowProcW(gauge, message, wparam, lparam);
 }

@@ -99,18 +99,13 @@ LRESULT CALLBACK ListEditor::table_proc(HWND list, UINT message, WPARAM wparam, 
         ListView_EnsureVisible(list, self->behaviour_.row_count() - 2, FALSE);
     }
     switch (message) {
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(list, &ListEditor::table_proc, 0);
-        break;
+    case WM_NCDESTROY: RemoveWindowSubclass(list, &ListEditor::table_proc, 0); break;
     case WM_SIZE:
     case LVM_SETITEMCOUNT:
     case LVM_DELETEALLITEMS:
     case LVM_SETIMAGELIST:
-    case WM_SETFONT:
-        show_vertical_bar_state(list);
-        break;
-    default:
-        break;
+    case WM_SETFONT: show_vertical_bar_state(list); break;
+    default: break;
     }
     return result;
 }
@@ -167,9 +162,9 @@ void ListEditor::lay_out(UINT dpi) {
     if (font_) DeleteObject(font_);
     if (table_font_) DeleteObject(table_font_);
     font_ = dpi::message_font(dpi);
-    table_font_ = CreateFontW(-dpi::scale(12, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, OEM_CHARSET,
-                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
-                              L"Terminal");
+    table_font_ =
+        CreateFontW(-dpi::scale(12, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, OEM_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Terminal");
     const window::Form& form = window::editor_form();
     dpi::set_client_size(window_, form.width, form.height, dpi);
     place_controls(window_, control_specs(form), dpi, font_);
@@ -364,8 +359,7 @@ LRESULT ListEditor::notify(const NMHDR& header) {
         }
         return 0;
     }
-    case NM_CUSTOMDRAW:
-        return custom_draw(reinterpret_cast<NMLVCUSTOMDRAW&>(const_cast<NMHDR&>(header)));
+    case NM_CUSTOMDRAW: return custom_draw(reinterpret_cast<NMLVCUSTOMDRAW&>(const_cast<NMHDR&>(header)));
     case NM_CLICK:
     case NM_DBLCLK: {
         const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);
@@ -375,8 +369,7 @@ LRESULT ListEditor::notify(const NMHDR& header) {
         if (header.code == NM_DBLCLK) behaviour_.Klik_v_Spiske();
         return 0;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -385,8 +378,7 @@ LRESULT ListEditor::notify(const NMHDR& header) {
 // for any other row, and Udalit acts on it.
 LRESULT ListEditor::custom_draw(NMLVCUSTOMDRAW& draw) {
     switch (draw.nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: {
         const int row = static_cast<int>(draw.nmcd.dwItemSpec) + 1;
         if (row == behaviour_.selected_row() && row >= 1 && row < behaviour_.row_count()) {
@@ -398,8 +390,7 @@ LRESULT ListEditor::custom_draw(NMLVCUSTOMDRAW& draw) {
         }
         return CDRF_DODEFAULT;
     }
-    default:
-        return CDRF_DODEFAULT;
+    default: return CDRF_DODEFAULT;
     }
 }
 
@@ -408,8 +399,7 @@ LRESULT ListEditor::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
         if (lparam != 0) command(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HWND>(lparam));
         return 0;
-    case WM_NOTIFY:
-        return notify(*reinterpret_cast<const NMHDR*>(lparam));
+    case WM_NOTIFY: return notify(*reinterpret_cast<const NMHDR*>(lparam));
     case WM_PRINTCLIENT:
     case WM_ERASEBKGND: {
         // Also for the themed group box, which has its parent draw what shows through it.
@@ -434,8 +424,7 @@ LRESULT ListEditor::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         // The close box (or Alt+F4) closes without saving.
         closed_ = true;
         return 0;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(window_, message, wparam, lparam);
 }

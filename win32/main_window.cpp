@@ -27,7 +27,7 @@ constexpr const wchar_t* class_name = L"Tzanver_main";
 // Fixed single border, system menu and minimise box, no maximise box.
 constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-constexpr UINT activate_message = WM_APP + 1;   // FormActivate, once the window is up
+constexpr UINT activate_message = WM_APP + 1;    // FormActivate, once the window is up
 constexpr UINT field_left_message = WM_APP + 2;  // a path field lost the focus: to where?
 constexpr UINT_PTR link_timer = 1;               // looks at the program a link started
 
@@ -132,8 +132,8 @@ void MainWindow::lay_out(UINT dpi) {
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
     const int width = std::min<int>(extent.cx + 2, place.right - place.left);
     SetWindowPos(link, nullptr, 0, 0, width, place.bottom - place.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(link, WM_SETFONT, reinterpret_cast<WPARAM>(behaviour_.state().contact_hovered ? contact_hot_font_
-                                                                                               : contact_font_),
+    SendMessageW(link, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(behaviour_.state().contact_hovered ? contact_hot_font_ : contact_font_),
                  FALSE);
     InvalidateRect(window_, nullptr, TRUE);
 }
@@ -183,10 +183,10 @@ void MainWindow::show_parts(window::MainParts parts) {
     if (has(parts, window::MainPart::gauge)) {
         // Only a change the bar shows reaches it: a run moves the position every line.
         const std::size_t maximum = state.gauge_maximum;
-        const int percent = maximum == 0 ? 0
-                                         : static_cast<int>(static_cast<unsigned long long>(std::min(
-                                                                state.gauge_position, maximum)) *
-                                                            100ULL / maximum);
+        const int percent =
+            maximum == 0 ? 0
+                         : static_cast<int>(static_cast<unsigned long long>(std::min(state.gauge_position, maximum)) *
+                                            100ULL / maximum);
         if (maximum != shown_maximum_ || percent != shown_percent_ || state.gauge_position == 0) {
             shown_maximum_ = maximum;
             shown_percent_ = percent;
@@ -284,11 +284,8 @@ LRESULT CALLBACK MainWindow::picker_proc(HWND picker, UINT message, WPARAM wpara
         const LRESULT state = DefSubclassProc(picker, message, wparam, lparam);
         return self->picker_hot_ ? (state | BST_HOT) : (state & ~static_cast<LRESULT>(BST_HOT));
     }
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(picker, &MainWindow::picker_proc, 0);
-        break;
-    default:
-        break;
+    case WM_NCDESTROY: RemoveWindowSubclass(picker, &MainWindow::picker_proc, 0); break;
+    default: break;
     }
     return DefSubclassProc(picker, message, wparam, lparam);
 }
@@ -442,23 +439,23 @@ void MainWindow::command(int id, int code, HWND from) {
     case work_path:
         if (code == EN_CHANGE && !drawing_) {
             const std::string text = utf8_from_wide(window_text(from));
-            if (id == source_path) behaviour_.source_pathChange(text);
-            else if (id == ssl_path) behaviour_.ssl_pathChange(text);
-            else behaviour_.work_pathChange(text);
+            if (id == source_path)
+                behaviour_.source_pathChange(text);
+            else if (id == ssl_path)
+                behaviour_.ssl_pathChange(text);
+            else
+                behaviour_.work_pathChange(text);
         } else if (code == EN_KILLFOCUS && !drawing_) {
             PostMessageW(window_, field_left_message, static_cast<WPARAM>(id), 0);
         }
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
 LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case activate_message:
-        behaviour_.FormActivate();
-        return 0;
+    case activate_message: behaviour_.FormActivate(); return 0;
     case field_left_message: {
         // Leaving a field for another part of the window; switching to another program or
         // to a message box is no leave.
@@ -520,9 +517,9 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             if (focus && IsChild(window_, focus)) SetPropW(window_, L"zanver_focus", focus);
         } else if (!IsIconic(window_)) {
             auto* last = static_cast<HWND>(GetPropW(window_, L"zanver_focus"));
-            SetFocus(last && IsWindowEnabled(last) ? last
-                                                    : (IsWindowEnabled(control(red_spisok_ruby)) ? control(red_spisok_ruby)
-                                                                                                  : window_));
+            SetFocus(last && IsWindowEnabled(last)
+                         ? last
+                         : (IsWindowEnabled(control(red_spisok_ruby)) ? control(red_spisok_ruby) : window_));
         }
         return 0;
     case WM_SIZE:
@@ -549,8 +546,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         RemovePropW(window_, L"zanver_focus");
         PostQuitMessage(exit_status_.value_or(0));
         return 0;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(window_, message, wparam, lparam);
 }

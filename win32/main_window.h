@@ -63,18 +63,18 @@ private:
 
     Dialogs& dialogs_;
     window::Tzanver_main behaviour_;
-    HWND gauge_ = nullptr;               // Gauge1, told of every line of a run
-    std::size_t shown_maximum_ = 0;      // what Gauge1 was last given
+    HWND gauge_ = nullptr;           // Gauge1, told of every line of a run
+    std::size_t shown_maximum_ = 0;  // what Gauge1 was last given
     int shown_percent_ = -1;
-    HFONT font_ = nullptr;               // every control's
-    HFONT contact_font_ = nullptr;       // bold
-    HFONT contact_hot_font_ = nullptr;   // bold, underlined
-    bool picker_hot_ = false;            // the mouse is over the file picker
-    bool picker_pressing_ = false;       // the file picker is held down with the mouse
-    bool activated_ = false;             // FormActivate has been posted
-    bool drawing_ = false;               // texts set by drawing are no edits
-    HWND focus_before_run_ = nullptr;    // the action button that had the focus when a run began
-    HANDLE link_program_ = nullptr;      // what the shell started for the contact link, watched
+    HFONT font_ = nullptr;              // every control's
+    HFONT contact_font_ = nullptr;      // bold
+    HFONT contact_hot_font_ = nullptr;  // bold, underlined
+    bool picker_hot_ = false;           // the mouse is over the file picker
+    bool picker_pressing_ = false;      // the file picker is held down with the mouse
+    bool activated_ = false;            // FormActivate has been posted
+    bool drawing_ = false;              // texts set by drawing are no edits
+    HWND focus_before_run_ = nullptr;   // the action button that had the focus when a run began
+    HANDLE link_program_ = nullptr;     // what the shell started for the contact link, watched
     int link_checks_ = 0;
     std::optional<int> exit_status_;
 };

@@ -40,10 +40,8 @@ bool handle_window_keys(const MSG& message) {
             IsWindowEnabled(focus) && IsWindowVisible(focus))
             SendMessageW(focus, BM_CLICK, 0, 0);
         return true;  // never a beep in a field, never a default button
-    case VK_ESCAPE:
-        return true;
-    default:
-        return false;
+    case VK_ESCAPE: return true;
+    default: return false;
     }
 }
 

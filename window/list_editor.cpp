@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "io/file_error.h"
-#include "io/text_files.h"
-#include "io/safe_save.h"
 #include "core/replacement_list.h"
+#include "io/file_error.h"
+#include "io/safe_save.h"
+#include "io/text_files.h"
 
 namespace zanver::window {
 

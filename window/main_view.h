@@ -13,11 +13,11 @@ namespace zanver::window {
 
 // Parts of the main window whose state has changed and wants drawing again.
 enum class MainPart : std::uint8_t {
-    fields = 1,   // work_path, source_path, ssl_path
-    debug = 2,    // otladka
-    busy = 4,     // the four action buttons and the file picker enabled or not, the `vis` text
-    gauge = 8,    // Gauge1's position and maximum
-    contact = 16, // the contact label purple, or green and underlined
+    fields = 1,    // work_path, source_path, ssl_path
+    debug = 2,     // otladka
+    busy = 4,      // the four action buttons and the file picker enabled or not, the `vis` text
+    gauge = 8,     // Gauge1's position and maximum
+    contact = 16,  // the contact label purple, or green and underlined
 };
 using MainParts = std::uint8_t;
 constexpr MainParts operator|(MainPart a, MainPart b) {
@@ -33,8 +33,8 @@ struct FileFilter {
 };
 struct FileRequest {
     std::string title;
-    std::string directory;      // the folder it starts in; empty for the dialog's own choice
-    std::string selected_file;  // the file it proposes; may be empty
+    std::string directory;            // the folder it starts in; empty for the dialog's own choice
+    std::string selected_file;        // the file it proposes; may be empty
     std::vector<FileFilter> filters;  // the first one selected
 };
 

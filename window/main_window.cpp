@@ -79,9 +79,15 @@ void Tzanver_main::save_paths() {
     write_paths(program_folder_, {state_.work_path, state_.source_path, state_.ssl_path});
 }
 
-void Tzanver_main::source_pathExit() { handle([this] { save_paths(); }); }
-void Tzanver_main::ssl_pathExit() { handle([this] { save_paths(); }); }
-void Tzanver_main::work_pathExit() { handle([this] { save_paths(); }); }
+void Tzanver_main::source_pathExit() {
+    handle([this] { save_paths(); });
+}
+void Tzanver_main::ssl_pathExit() {
+    handle([this] { save_paths(); });
+}
+void Tzanver_main::work_pathExit() {
+    handle([this] { save_paths(); });
+}
 
 // --- conversions and the editor ---
 

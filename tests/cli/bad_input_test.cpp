@@ -26,9 +26,9 @@ constexpr std::size_t size_divisor = 1;
 #endif
 
 const std::string& header() {
-    static const std::string text = crlf_lines({R"(#include "..\headers\define.h")",
-                                                R"(#include "..\headers\updatmap.h")",
-                                                R"(#include "..\headers\command.h")", ""});
+    static const std::string text =
+        crlf_lines({R"(#include "..\headers\define.h")", R"(#include "..\headers\updatmap.h")",
+                    R"(#include "..\headers\command.h")", ""});
     return text;
 }
 
@@ -97,13 +97,14 @@ TEST(BadInput, NulAndHighBytesAreOrdinaryBytes) {
                                                "\0"sv, "\"\x80 \x80'"sv}));
 
     const std::string ruby_list = "\x80x\t\0\r\n"s;
-    const std::string ruby_text = "# r\r\nprocedure checkPartyMembersNearDoor;\r\n\x01\xFE\0\r\n"
-                                  "export variable v;\r\nprocedure checkPartyMembersNearDoor\r\nend\r\n"
-                                  "\top_c(op_\x80x)\r\n"
-                                  "\xA0op_e\0op_f\r\n"s;
-    EXPECT_EQ(convert("--ruby", ruby_list, ruby_text),
-              header() + crlf_lines({"/*", "\x01\xFE\0"sv, "*/", "", "export variable v;", "\tc(\0)"sv,
-                                     "\xA0op_e\0op_f"sv}));
+    const std::string ruby_text =
+        "# r\r\nprocedure checkPartyMembersNearDoor;\r\n\x01\xFE\0\r\n"
+        "export variable v;\r\nprocedure checkPartyMembersNearDoor\r\nend\r\n"
+        "\top_c(op_\x80x)\r\n"
+        "\xA0op_e\0op_f\r\n"s;
+    EXPECT_EQ(
+        convert("--ruby", ruby_list, ruby_text),
+        header() + crlf_lines({"/*", "\x01\xFE\0"sv, "*/", "", "export variable v;", "\tc(\0)"sv, "\xA0op_e\0op_f"sv}));
 }
 
 // A lone CR, a lone LF and CR LF each end one line, in any mix, in the source and the list.
@@ -111,8 +112,8 @@ TEST(BadInput, LoneCrAndMixedLineEndsEachEndOneLine) {
     const std::string list = "a1\tA1\rd4\tD4\r\n/c\rb2 B2/x\n";
     const std::string source = "x\rVar\n  v;\r\nfunction f;\n\ra1\rb2\r\n\r\nc3\n\n\rd4\r\r\ne";
     EXPECT_EQ(convert("--ipp", list, source),
-              header() + crlf_lines({"/*", "variable  v;", "*/", "", "// export variable", "", "function f;", "",
-                                     "A1", "B2", "", "c3", "", "", "D4", "", "e"}));
+              header() + crlf_lines({"/*", "variable  v;", "*/", "", "// export variable", "", "function f;", "", "A1",
+                                     "B2", "", "c3", "", "", "D4", "", "e"}));
 }
 
 // One line of 50 MB in the code section: the quotes, every entry and the one match in the
@@ -197,9 +198,9 @@ TEST(BadInput, TenThousandCharacterEntriesAreCutTo255) {
 
     const std::string output = convert("--ipp", list, source);
 
-    const std::string expected =
-        ipp_output_start() + "<" + r.substr(0, 255) + ">\r\n" + "<" + f.substr(0, 254) + ">\r\n" +
-        r.substr(0, 510) + f.substr(0, 90) + "\r\n" + s.substr(0, 255) + "\r\n<" + g.substr(0, 45) + ">\r\n";
+    const std::string expected = ipp_output_start() + "<" + r.substr(0, 255) + ">\r\n" + "<" + f.substr(0, 254) +
+                                 ">\r\n" + r.substr(0, 510) + f.substr(0, 90) + "\r\n" + s.substr(0, 255) + "\r\n<" +
+                                 g.substr(0, 45) + ">\r\n";
     EXPECT_EQ(output, expected);
 }
 

@@ -46,13 +46,14 @@ TEST_P(BatchSwitch, ConvertsWithTheSwitchesDialectAndDebugSetting) {
     EXPECT_EQ(box.work_files(), (std::vector<std::string>{source, source + ".ssl"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, BatchSwitch,
-                         ::testing::Values(SwitchCase{"Slashipp", "/ipp", false, false}, SwitchCase{"SlashIPP", "/IPP", false, false},
-                                           SwitchCase{"SlashiPp", "/iPp", false, false}, SwitchCase{"Plusipp", "+ipp", false, true},
-                                           SwitchCase{"PlusIPP", "+IPP", false, false}, SwitchCase{"PlusIpp", "+Ipp", false, false},
-                                           SwitchCase{"Slashruby", "/ruby", true, false}, SwitchCase{"SlashRUBY", "/RUBY", true, false},
-                                           SwitchCase{"Plusruby", "+ruby", true, true}, SwitchCase{"PlusrubY", "+rubY", true, false}),
-                         [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Switches, BatchSwitch,
+    ::testing::Values(SwitchCase{"Slashipp", "/ipp", false, false}, SwitchCase{"SlashIPP", "/IPP", false, false},
+                      SwitchCase{"SlashiPp", "/iPp", false, false}, SwitchCase{"Plusipp", "+ipp", false, true},
+                      SwitchCase{"PlusIPP", "+IPP", false, false}, SwitchCase{"PlusIpp", "+Ipp", false, false},
+                      SwitchCase{"Slashruby", "/ruby", true, false}, SwitchCase{"SlashRUBY", "/RUBY", true, false},
+                      SwitchCase{"Plusruby", "+ruby", true, true}, SwitchCase{"PlusrubY", "+rubY", true, false}),
+    [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
 
 // The lists come from the folder zanverc really lives in, never from the current folder,
 // also when it is started through a link from elsewhere.
@@ -131,17 +132,19 @@ TEST_P(WrongBatchCommandLine, PrintsTheMessageAndConvertsNothing) {
     EXPECT_EQ(box.work_files(), std::vector<std::string>{"demo.ipp"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandLines, WrongBatchCommandLine,
-    ::testing::Values(WrongBatch{"NoArguments", {}}, WrongBatch{"SwitchOnly", {"/ipp"}},
-                      WrongBatch{"SourceOnly", {"demo.ipp"}}, WrongBatch{"ThreeArguments", {"/ipp", "demo.ipp", "more"}},
-                      // counting stops at the first empty argument
-                      WrongBatch{"EmptySecond", {"/ipp", "", "demo.ipp"}},
-                      WrongBatch{"EmptyFirst", {"", "/ipp", "demo.ipp"}},
-                      WrongBatch{"UnknownSwitch", {"/bis", "demo.ipp"}}, WrongBatch{"NoSlash", {"ipp", "demo.ipp"}},
-                      WrongBatch{"TrailingSpace", {"/ipp ", "demo.ipp"}}, WrongBatch{"PlusAlone", {"+", "demo.ipp"}},
-                      WrongBatch{"DashAlone", {"-", "demo.ipp"}}),
-    [](const ::testing::TestParamInfo<WrongBatch>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CommandLines, WrongBatchCommandLine,
+                         ::testing::Values(WrongBatch{"NoArguments", {}}, WrongBatch{"SwitchOnly", {"/ipp"}},
+                                           WrongBatch{"SourceOnly", {"demo.ipp"}},
+                                           WrongBatch{"ThreeArguments", {"/ipp", "demo.ipp", "more"}},
+                                           // counting stops at the first empty argument
+                                           WrongBatch{"EmptySecond", {"/ipp", "", "demo.ipp"}},
+                                           WrongBatch{"EmptyFirst", {"", "/ipp", "demo.ipp"}},
+                                           WrongBatch{"UnknownSwitch", {"/bis", "demo.ipp"}},
+                                           WrongBatch{"NoSlash", {"ipp", "demo.ipp"}},
+                                           WrongBatch{"TrailingSpace", {"/ipp ", "demo.ipp"}},
+                                           WrongBatch{"PlusAlone", {"+", "demo.ipp"}},
+                                           WrongBatch{"DashAlone", {"-", "demo.ipp"}}),
+                         [](const ::testing::TestParamInfo<WrongBatch>& info) { return std::string(info.param.name); });
 
 // An empty third argument ends the count, so the first two still convert.
 TEST(BatchForm, IgnoresArgumentsAfterAnEmptyOne) {

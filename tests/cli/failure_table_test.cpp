@@ -47,11 +47,11 @@ struct FailureCase {
     std::vector<std::string> arguments;
     std::string message;  // the one stderr line after "zanverc: "
     int exit_status;
-    std::vector<std::string> kept;    // exactly as before the run
-    std::vector<std::string> absent;  // still not there after the run
-    std::size_t file_size_limit = 0;  // a cap on every file zanverc writes, 0 for none
+    std::vector<std::string> kept;                        // exactly as before the run
+    std::vector<std::string> absent;                      // still not there after the run
+    std::size_t file_size_limit = 0;                      // a cap on every file zanverc writes, 0 for none
     std::function<void(const Sandbox&)> check = nullptr;  // what else the row looks at
-    std::vector<std::string> written = {};  // what may appear in the work folder; nothing else does
+    std::vector<std::string> written = {};                // what may appear in the work folder; nothing else does
 };
 
 // The files every row starts from; each row adds or takes away what it is about.
@@ -206,8 +206,8 @@ TEST(FailureTable, EachFailureIsReportedAndLosesNothing) {
         std::sort(files_after.begin(), files_after.end());
         files_after.erase(std::unique(files_after.begin(), files_after.end()), files_after.end());
 
-        const ProcessResult result = run_process(box.zanverc(), row.arguments, box.work_folder(), 0,
-                                                 row.file_size_limit);
+        const ProcessResult result =
+            run_process(box.zanverc(), row.arguments, box.work_folder(), 0, row.file_size_limit);
 
         EXPECT_EQ(result.exit_status, row.exit_status);
         EXPECT_EQ(result.out, "");

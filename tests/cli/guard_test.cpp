@@ -2,9 +2,8 @@
 // its names is refused with the source left whole; endless and huge sources end with a
 // clear message in bounded memory; a special file as output fails as any write does; a
 // source that fails part way leaves no partial output.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,13 +30,19 @@ struct SameFileCase {
     const char* name;
     std::function<void(const Sandbox&)> prepare;
     std::vector<std::string> arguments;
-    std::string message;                 // after "zanverc: "
+    std::string message;  // after "zanverc: "
 };
 
 TEST(Guard, OutputThatIsTheSourceItselfIsRefusedAndTheSourceStaysWhole) {
     const SameFileCase cases[] = {
-        {"the same name", nullptr, {"--ruby", "-o", "door.rb", "door.rb"}, "door.rb is the source itself; nothing written."},
-        {"./ in front", nullptr, {"--ruby", "--output=./door.rb", "door.rb"}, "./door.rb is the source itself; nothing written."},
+        {"the same name",
+         nullptr,
+         {"--ruby", "-o", "door.rb", "door.rb"},
+         "door.rb is the source itself; nothing written."},
+        {"./ in front",
+         nullptr,
+         {"--ruby", "--output=./door.rb", "door.rb"},
+         "./door.rb is the source itself; nothing written."},
         {"through a subfolder and ..",
          [](const Sandbox& box) { fs::create_directory(box.at("sub")); },
          {"--ruby", "-o", "sub/../door.rb", "door.rb"},
@@ -122,8 +127,7 @@ TEST(Guard, PipeFedForeverEndsWithTheLimitMessage) {
         const int out = ::open(fifo.c_str(), O_WRONLY);
         if (out < 0) return;
         const std::string block(1 << 16, 'x');
-        while (::write(out, block.data(), block.size()) > 0) {
-        }
+        while (::write(out, block.data(), block.size()) > 0) {}
         ::close(out);
     });
     const ProcessResult result = box.run_limited({"--ipp", "feed.ipp"}, memory_cap);

@@ -1,6 +1,8 @@
 // The Windows side of the process runner: CreateProcessW with a command line quoted as
 // the C runtime and CommandLineToArgvW split it, standard input from NUL (or a file) and both output
 // streams through pipes.
+#include "tests/cli/process.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -8,8 +10,6 @@
 #include <string>
 #include <system_error>
 #include <thread>
-
-#include "tests/cli/process.h"
 
 namespace zanver::test {
 

@@ -34,8 +34,8 @@ std::string verbose_line(const std::string& source) {
 // Every file name below the work folder (links as themselves), as relative paths, sorted.
 std::vector<std::string> files_below(const Sandbox& box) {
     std::vector<std::string> names;
-    for (auto entry = fs::recursive_directory_iterator(box.work_folder());
-         entry != fs::recursive_directory_iterator(); ++entry) {
+    for (auto entry = fs::recursive_directory_iterator(box.work_folder()); entry != fs::recursive_directory_iterator();
+         ++entry) {
         if (!fs::is_directory(entry->symlink_status()))
             names.push_back(entry->path().lexically_relative(box.work_folder()).string());
     }
@@ -47,8 +47,8 @@ TEST(Recursive, ConvertsEveryDialectSourceBelowTheFolderOnceInSortedOrder) {
     Sandbox box;
     for (const char* folder : {"mods", "mods/sub", "mods/sub/deep", "mods/folder.rb", "outside"})
         fs::create_directory(box.at(folder));
-    for (const char* source : {"mods/b.rb", "mods/A.RB", "mods/c.Rb", "mods/sub/deep/d.rb", "mods/folder.rb/f.rb",
-                               "outside/x.rb"})
+    for (const char* source :
+         {"mods/b.rb", "mods/A.RB", "mods/c.Rb", "mods/sub/deep/d.rb", "mods/folder.rb/f.rb", "outside/x.rb"})
         box.write(source, ruby_source());
     // Not sources: another dialect, other names, an earlier output, a FIFO that would never end.
     box.write("mods/e.ipp", ipp_source());
@@ -66,8 +66,8 @@ TEST(Recursive, ConvertsEveryDialectSourceBelowTheFolderOnceInSortedOrder) {
     ASSERT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(result.out, "");
     // Folders and files in byte order of their names, each folder where it sorts.
-    const std::vector<std::string> order{"mods/A.RB", "mods/b.rb", "mods/c.Rb", "mods/folder.rb/f.rb",
-                                         "mods/sub/deep/d.rb", "mods/sub/ext/x.rb"};
+    const std::vector<std::string> order{"mods/A.RB",           "mods/b.rb",          "mods/c.Rb",
+                                         "mods/folder.rb/f.rb", "mods/sub/deep/d.rb", "mods/sub/ext/x.rb"};
     std::vector<std::string> reported;
     for (const std::string& line : lines_of(result.err)) reported.push_back(line.substr(0, line.find(" -> ")));
     ASSERT_EQ(reported.size(), order.size() + 1) << result.err;
@@ -75,12 +75,13 @@ TEST(Recursive, ConvertsEveryDialectSourceBelowTheFolderOnceInSortedOrder) {
     EXPECT_EQ(reported, order);
     for (const std::string& source : order) EXPECT_EQ(box.read(source + ".ssl"), ruby_expected()) << source;
     EXPECT_EQ(files_below(box),
-              (std::vector<std::string>{"mods/A.RB", "mods/A.RB.ssl", "mods/b.rb", "mods/b.rb.ssl", "mods/c.Rb",
-                                        "mods/c.Rb.ssl", "mods/e.ipp", "mods/folder.rb/f.rb",
-                                        "mods/folder.rb/f.rb.ssl", "mods/notes.txt", "mods/old.rb.ssl",
-                                        "mods/pipe.rb", "mods/rb", "mods/sub/deep/d.rb", "mods/sub/deep/d.rb.ssl",
-                                        "mods/sub/deep/top", "mods/sub/ext", "mods/sub/up", "outside/x.rb",
-                                        "outside/x.rb.ssl"}));
+              (std::vector<std::string>{"mods/A.RB",         "mods/A.RB.ssl",       "mods/b.rb",
+                                        "mods/b.rb.ssl",     "mods/c.Rb",           "mods/c.Rb.ssl",
+                                        "mods/e.ipp",        "mods/folder.rb/f.rb", "mods/folder.rb/f.rb.ssl",
+                                        "mods/notes.txt",    "mods/old.rb.ssl",     "mods/pipe.rb",
+                                        "mods/rb",           "mods/sub/deep/d.rb",  "mods/sub/deep/d.rb.ssl",
+                                        "mods/sub/deep/top", "mods/sub/ext",        "mods/sub/up",
+                                        "outside/x.rb",      "outside/x.rb.ssl"}));
     EXPECT_EQ(box.read("mods/old.rb.ssl"), "kept\r\n");
 }
 
@@ -95,8 +96,8 @@ TEST(Recursive, TakesTheIppEndingForIppAndFilesNamedOnTheCommandLineAsTheyAre) {
 
     ASSERT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(lines_of(result.err), (std::vector<std::string>{verbose_line("tree/in/a.IPP"), verbose_line("single.txt"),
-                                                               "total: 2 of 2 files converted, read 0, written 8, "
-                                                               "marked 0"}));
+                                                              "total: 2 of 2 files converted, read 0, written 8, "
+                                                              "marked 0"}));
     EXPECT_FALSE(box.exists("tree/b.rb.ssl"));
 }
 
@@ -239,9 +240,8 @@ TEST(Recursive, VerboseTotalsCountTheConvertedFilesAmongAll) {
     const std::vector<std::string> lines = lines_of(result.err);
     ASSERT_EQ(lines.size(), 4u) << result.err;
     EXPECT_EQ(lines[1], "zanverc: Cannot open file gone.ipp.");
-    EXPECT_EQ(lines[3], "total: 2 of 3 files converted, read " + std::to_string(2 * ipp_source_lines) +
-                            ", written " + std::to_string(2 * ipp_output_lines) + ", marked " +
-                            std::to_string(2 * ipp_marked_lines));
+    EXPECT_EQ(lines[3], "total: 2 of 3 files converted, read " + std::to_string(2 * ipp_source_lines) + ", written " +
+                            std::to_string(2 * ipp_output_lines) + ", marked " + std::to_string(2 * ipp_marked_lines));
 }
 
 }  // namespace

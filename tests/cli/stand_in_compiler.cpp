@@ -169,25 +169,15 @@ int main(int argc, char** argv_bytes) {
     for (; at < argc && argv[at][0] == '-'; ++at) {
         const std::string& option = argv[at];
         switch (option.size() > 1 ? option[1] : ' ') {
-        case 'q':
-            quiet = true;
-            break;
-        case 'l':
-            logo = false;
-            break;
-        case 'p':
-            reader.preprocess = true;
-            break;
-        case 'I':
-            reader.include_folders.push_back(as_path(option.substr(2)));
-            break;
+        case 'q': quiet = true; break;
+        case 'l': logo = false; break;
+        case 'p': reader.preprocess = true; break;
+        case 'I': reader.include_folders.push_back(as_path(option.substr(2))); break;
         case 'n':
         case 's':
         case 'd':
-        case 'O':
-            break;
-        default:
-            say(std::string("Unknown option ") + (option.size() > 1 ? option[1] : ' ') + "\n");
+        case 'O': break;
+        default: say(std::string("Unknown option ") + (option.size() > 1 ? option[1] : ' ') + "\n");
         }
     }
     if (logo) say("Startrek scripting language compiler (stand-in)\n\n");

@@ -88,8 +88,8 @@ TEST(StandardStreams, AReaderThatGoesAwayEndsTheRunQuietly) {
     box.write("big.ipp", big);
 
     for (const char* signal_setting : {"", "trap '' PIPE; "}) {
-        const ProcessResult result = shell(
-            box, std::string(signal_setting) + "\"$Z\" --ipp --marks - < big.ipp 2> err.txt | head -c 10; echo");
+        const ProcessResult result =
+            shell(box, std::string(signal_setting) + "\"$Z\" --ipp --marks - < big.ipp 2> err.txt | head -c 10; echo");
 
         EXPECT_EQ(result.exit_status, 0) << signal_setting;
         EXPECT_EQ(result.out, "#include \"\n") << signal_setting;

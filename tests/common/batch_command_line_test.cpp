@@ -1,12 +1,11 @@
 // The batch command line: how a line splits into arguments, which switch runs what, and
 // the paths it sets.
-#include "common/batch_command_line.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "common/batch_command_line.h"
 #include "platform/wide_text.h"
 #include "tests/support/split_cases.h"
 
@@ -67,7 +66,7 @@ TEST(BatchCommandLine, ArgumentCount) {
     };
     const Case cases[] = {
         {{}, Verdict::interactive},
-        {{""}, Verdict::interactive},                  // counting stops at the first empty argument
+        {{""}, Verdict::interactive},  // counting stops at the first empty argument
         {{"", "/ipp", "a"}, Verdict::interactive},
         {{"/ipp"}, Verdict::wrong_count},
         {{"a.ipp"}, Verdict::wrong_count},

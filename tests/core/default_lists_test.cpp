@@ -7,10 +7,10 @@
 #include "core/replacement_list.h"
 #include "core/run_frame.h"
 #include "core/run_output.h"
-#include "tests/support/run_support.h"
-#include "io/text_files.h"
 #include "io/buffered_run.h"
 #include "io/streamed_run.h"
+#include "io/text_files.h"
+#include "tests/support/run_support.h"
 
 #ifndef ZANVER_SOURCE_DIR
 #error "ZANVER_SOURCE_DIR names the source tree"
@@ -105,7 +105,8 @@ TEST(Examples, MarkedLinesAreCounted) {
     TextBuffer lines;
     TextBufferSink sink(lines);
     RunOutput output(sink, true);
-    for (const char* line : {"*???*x", "a *??? call*", "*??", "???", "", "**???", "*?? ?", "?*???"}) output.append(line);
+    for (const char* line : {"*???*x", "a *??? call*", "*??", "???", "", "**???", "*?? ?", "?*???"})
+        output.append(line);
     EXPECT_EQ(output.marked_lines(), 4u);
     EXPECT_EQ(output.lines(), 8u);
 

@@ -1,6 +1,4 @@
 // The single-line rewrites of the ipp pass, alone and in the order the pass runs them.
-#include "core/ipp_pass.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ipp_pass.h"
 #include "core/line_sink.h"
 #include "core/run_output.h"
 #include "core/text_ops.h"
@@ -34,39 +33,40 @@ void check_rewrites(bool (*rewrite)(std::string&), const std::vector<Rewrite>& c
 
 TEST(IppRewrite, UnconvertibleConstructsAreMarked) {
     check_rewrites(ipp::mark_unconvertible, {
-        {"x := SetExportedVar(a);", "*???*x := SetExportedVar(a);"},
-        {"GetExportedvariable(a)", "*???*GetExportedvariable(a)"},
-        {"GetExportedVariable(a)", "GetExportedVariable(a)"},
-        {"setexportedvar(a)", "setexportedvar(a)"},
-        {"JHdr(1);", "*??? call*JHdr(1);"},
-        {"SetExportedVar JHdr", "*??? call**???*SetExportedVar JHdr"},
-        {"plain", "plain"},
-    });
+                                                {"x := SetExportedVar(a);", "*???*x := SetExportedVar(a);"},
+                                                {"GetExportedvariable(a)", "*???*GetExportedvariable(a)"},
+                                                {"GetExportedVariable(a)", "GetExportedVariable(a)"},
+                                                {"setexportedvar(a)", "setexportedvar(a)"},
+                                                {"JHdr(1);", "*??? call*JHdr(1);"},
+                                                {"SetExportedVar JHdr", "*??? call**???*SetExportedVar JHdr"},
+                                                {"plain", "plain"},
+                                            });
 }
 
 TEST(IppRewrite, GameVariableWrites) {
-    check_rewrites(ipp::rewrite_variable_writes, {
-        {"  GVAR[GVAR_DOOR]:=5;", "  set_global_var(GVAR_DOOR,5);"},
-        {"MVAR[MVAR_X]:=1;", "set_map_var(MVAR_X,1);"},
-        {"\tLVAR[3]:=x;", "\tset_local_var(3,x);"},
-        {"SVAR[x]:=1;", "set_local_var(x,1);"},
-        // Each rule once, on what the rules before it left.
-        {"LVAR[0]:=LVAR[0]+1;", "set_local_var(0,LVAR[0]+1);"},
-        {"GVAR[a]:=MVAR[b];", ",set_global_var(a,set_map_var(b]));"},
-        // The keyword anywhere in the line.
-        {"MYGVAR[1]:=2;", "MYset_global_var(1,2);"},
-        {"x:=GVAR[1];", "x:=,set_global_var(1]);"},
-        // Spaces around the sign: "]:=" is not found and the bracket stays.
-        {"  GVAR[x] := 5;", "  set_global_var(x] :=, 5);"},
-        // No "=": the comma goes in front; no "[": the whole line is the rest.
-        {"GVAR[x];", ",set_global_var(x]);"},
-        {"GVAR:=1;", "set_global_var(GVAR:=,1);"},
-        // "if" anywhere, or DebugPrint, keeps the line as it is.
-        {"if GVAR[x]:=1 then", "if GVAR[x]:=1 then"},
-        {"GVAR[gift]:=1;", "GVAR[gift]:=1;"},
-        {"DebugPrint(GVAR[x]);", "DebugPrint(GVAR[x]);"},
-        {"gvar[x]:=1;", "gvar[x]:=1;"},
-    });
+    check_rewrites(ipp::rewrite_variable_writes,
+                   {
+                       {"  GVAR[GVAR_DOOR]:=5;", "  set_global_var(GVAR_DOOR,5);"},
+                       {"MVAR[MVAR_X]:=1;", "set_map_var(MVAR_X,1);"},
+                       {"\tLVAR[3]:=x;", "\tset_local_var(3,x);"},
+                       {"SVAR[x]:=1;", "set_local_var(x,1);"},
+                       // Each rule once, on what the rules before it left.
+                       {"LVAR[0]:=LVAR[0]+1;", "set_local_var(0,LVAR[0]+1);"},
+                       {"GVAR[a]:=MVAR[b];", ",set_global_var(a,set_map_var(b]));"},
+                       // The keyword anywhere in the line.
+                       {"MYGVAR[1]:=2;", "MYset_global_var(1,2);"},
+                       {"x:=GVAR[1];", "x:=,set_global_var(1]);"},
+                       // Spaces around the sign: "]:=" is not found and the bracket stays.
+                       {"  GVAR[x] := 5;", "  set_global_var(x] :=, 5);"},
+                       // No "=": the comma goes in front; no "[": the whole line is the rest.
+                       {"GVAR[x];", ",set_global_var(x]);"},
+                       {"GVAR:=1;", "set_global_var(GVAR:=,1);"},
+                       // "if" anywhere, or DebugPrint, keeps the line as it is.
+                       {"if GVAR[x]:=1 then", "if GVAR[x]:=1 then"},
+                       {"GVAR[gift]:=1;", "GVAR[gift]:=1;"},
+                       {"DebugPrint(GVAR[x]);", "DebugPrint(GVAR[x]);"},
+                       {"gvar[x]:=1;", "gvar[x]:=1;"},
+                   });
 }
 
 // The game variable rule written out literally in the text operations, step by step: the
@@ -75,7 +75,8 @@ void literal_variable_writes(std::string& line) {
     const std::pair<std::string, std::string> rules[] = {
         {"GVAR", "set_global_var("}, {"MVAR", "set_map_var("}, {"LVAR", "set_local_var("}, {"SVAR", "set_local_var("}};
     for (const auto& [keyword, call] : rules) {
-        if (!text::contains(line, keyword) || text::contains(line, "if") || text::contains(line, "DebugPrint")) continue;
+        if (!text::contains(line, keyword) || text::contains(line, "if") || text::contains(line, "DebugPrint"))
+            continue;
         const auto equals = text::position_of("=", line);
         text::insert(line, ",", equals > 0 ? equals + 1 : 1);
         text::erase(line, text::position_of("]:=", line), 3);
@@ -93,8 +94,8 @@ void literal_variable_writes(std::string& line) {
 // Lines put together from the pieces the rule looks at, in every order: the rewrite gives
 // what the literal steps give.
 TEST(IppRewrite, GameVariableWritesAgreeWithTheLiteralSteps) {
-    const std::vector<std::string> pieces = {"GVAR", "MVAR", "LVAR", "SVAR", "[", "]", ":=", "]:=", "=",
-                                             "i",    "f",    "if",   "GV",   "AR", "DebugPrint", "x", " ", ";"};
+    const std::vector<std::string> pieces = {"GVAR", "MVAR", "LVAR", "SVAR", "[",  "]",          ":=", "]:=", "=",
+                                             "i",    "f",    "if",   "GV",   "AR", "DebugPrint", "x",  " ",   ";"};
     std::mt19937 random(9);
     for (int round = 0; round < 20000; ++round) {
         std::string line;
@@ -109,23 +110,23 @@ TEST(IppRewrite, GameVariableWritesAgreeWithTheLiteralSteps) {
 
 TEST(IppRewrite, StringQuotes) {
     check_rewrites(ipp::convert_quotes, {
-        {"display_msg('Hi');", "display_msg(\"Hi\");"},
-        {"don't", "don't"},
-        {"'abc", "\"abc"},              // the first character always changes
-        {"ab'", "ab'"},                 // the last character never does
-        {"'", "'"},
-        {"''", "\"'"},
-        {"a''b", "a\"\"b"},
-        {"it's 'ok'", "it's \"ok'"},
-        {"A'A", "A'A"},                 // 'A' is 65: not below
-        {"@'A", "@\"A"},                // '@' is 64
-        {"A'@", "A\"@"},
-        {"Z'z", "Z'z"},
-        {"\xC0'\xC1", "\xC0'\xC1"},     // bytes of 128 and above count as letters
-        {"x'\x80", "x'\x80"},
-        {"\xC0' ", "\xC0\" "},
-        {"", ""},
-    });
+                                            {"display_msg('Hi');", "display_msg(\"Hi\");"},
+                                            {"don't", "don't"},
+                                            {"'abc", "\"abc"},  // the first character always changes
+                                            {"ab'", "ab'"},     // the last character never does
+                                            {"'", "'"},
+                                            {"''", "\"'"},
+                                            {"a''b", "a\"\"b"},
+                                            {"it's 'ok'", "it's \"ok'"},
+                                            {"A'A", "A'A"},   // 'A' is 65: not below
+                                            {"@'A", "@\"A"},  // '@' is 64
+                                            {"A'@", "A\"@"},
+                                            {"Z'z", "Z'z"},
+                                            {"\xC0'\xC1", "\xC0'\xC1"},  // bytes of 128 and above count as letters
+                                            {"x'\x80", "x'\x80"},
+                                            {"\xC0' ", "\xC0\" "},
+                                            {"", ""},
+                                        });
 }
 
 TEST(IppRewrite, ComparisonSigns) {
@@ -195,8 +196,12 @@ TEST(IppStep, RewritesRunInOrderAndTheListSkipsMarkedAndCommentLines) {
         {"* x here", {{"x", "Y"}}, false, "* x here", {}},
         {"  // x here", {{"x", "Y"}}, false, "  // Y here", {}},
         // The variable rewrite comes after the mark, so the line no longer begins with '*'.
-        {"SetExportedVar('a', GVAR[1]);", {{"*???*", "MARK"}}, false,
-         ",MARK" "SetExportedVar(\"a\", set_global_var(1]));", {}},
+        {"SetExportedVar('a', GVAR[1]);",
+         {{"*???*", "MARK"}},
+         false,
+         ",MARK"
+         "SetExportedVar(\"a\", set_global_var(1]));",
+         {}},
         {"begin", {{"/*", "X"}, {"begin", "B"}}, true, "/*", {"begin"}},
         {"begin", {{"begin", "B"}}, false, "B", {}},
         {"  begin", {}, true, "  begin", {}},

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "io/file_error.h"
 #include "core/run_frame.h"
+#include "io/buffered_run.h"
+#include "io/file_error.h"
 #include "tests/core/source_case.h"
 #include "tests/support/run_support.h"
-#include "io/buffered_run.h"
 
 namespace zanver {
 namespace {
@@ -29,7 +29,9 @@ TEST(IppRun, Sources) {
         {"empty source", {}, {}},
         {"one line is never examined", {"Var"}, {}},
         {"a first line \"Var\" opens nothing", {"Var", "x: integer;", "function f;", "x;"}, {}},
-        {"no Var: only the final empty line", {"program p;", "function f;", "begin", "  x:=1;", "end;", "begin", "end."}, {""}},
+        {"no Var: only the final empty line",
+         {"program p;", "function f;", "begin", "  x:=1;", "end;", "begin", "end."},
+         {""}},
         {"no Var in debug mode: the debug lines and the closing empty line still go out",
          {"program p;", "function f;", "begin", "  x:=1;", "end;", "begin", "end."},
          {"begin", "*/", ""},
@@ -39,18 +41,21 @@ TEST(IppRun, Sources) {
         {"begin/end. in the prologue stops the run", {"p", "begin", "end.", "Var", "x;", "function f;"}, {""}},
         {"variable lines are commented with \"variable\" glued on",
          {"program p;", "Var", "  x: integer;", "", "y:integer;", "\tz;", "function f;", "x"},
-         concat({{"/*", "variable  x: integer;", "variabley:integer;", "variable  z;"}, routines_head,
+         concat({{"/*", "variable  x: integer;", "variabley:integer;", "variable  z;"},
+                 routines_head,
                  {"function f;", "x"}})},
         {"inside the Var block every line is a variable line, begin/end. and a second Var included",
          {"p", "Var", "Var", " function f;", "begin", "end.", "function g;", "x"},
-         concat({{"/*", "variableVar", "variable function f;", "variablebegin", "variableend."}, routines_head,
+         concat({{"/*", "variableVar", "variable function f;", "variablebegin", "variableend."},
+                 routines_head,
                  {"function g;", "x"}}),
          {},
          true},
         {"forward declarations keep their semicolon, definitions lose the last character",
          {"p", "Var", "a;", "function f;", "function g;", "begin", "  x;", "end;", "function f;", "begin", "end;",
           "function h;", "function k(x)", "begin", "end."},
-         concat({{"/*", "variablea;"}, routines_head,
+         concat({{"/*", "variablea;"},
+                 routines_head,
                  {"function f;", "function g", "begin", "  x;", "end;", "function f", "begin", "end;", "function h",
                   "function k(x", ""}})},
         {"a Var block after the first routine starts the definitions",
@@ -59,7 +64,8 @@ TEST(IppRun, Sources) {
         {"a routine line before a non-begin line stays a declaration",
          {"p", "Var", "a;", "function f;", " begin", "function g;", "variable", "end."},
          concat({{"/*", "variablea;"}, routines_head, {"function f;", " begin", "function g;", "variable", "end."}})},
-        {"the end of the source ends the run", {"p", "Var", "a", "function f;", "begin"},
+        {"the end of the source ends the run",
+         {"p", "Var", "a", "function f;", "begin"},
          concat({{"/*", "variablea"}, routines_head, {"function f", "begin"}})},
         {"begin/end. mid-source stops the run",
          {"p", "Var", "a", "function f;", "x", "begin", "end.", "after"},
@@ -69,14 +75,16 @@ TEST(IppRun, Sources) {
          concat({{"/*", "variablea"}, routines_head, {"function f;", "", "", "x", ""}})},
         {"debug mode comments out unindented routine bodies",
          {"p", "Var", "a;", "function f;", "begin", "  x:=1;", "  begin", "  end;", "end;", "begin", "end."},
-         concat({{"/*", "variablea;"}, routines_head,
+         concat({{"/*", "variablea;"},
+                 routines_head,
                  {"function f", "begin", "/*", "  x:=1;", "  begin", "  end;", "*/", "end;", ""}}),
          {},
          true},
         {"the list acts on routine lines only, never on / or * lines",
-         {"p", "Var", "  x;", "function fx;", "begin", "  x := 1;", "x;", "// x", "* x", "JHdr(x);", "end;",
-          "begin", "end."},
-         concat({{"/*", "variable  x;"}, routines_head,
+         {"p", "Var", "  x;", "function fx;", "begin", "  x := 1;", "x;", "// x", "* x", "JHdr(x);", "end;", "begin",
+          "end."},
+         concat({{"/*", "variable  x;"},
+                 routines_head,
                  {"function fY", "begin", "  Y := 1;", "Y;", "// x", "* x", "*??? call*JHdr(x);", "end;", ""}}),
          {{"x", "Y"}}},
         {"the list is not applied before the routines",
@@ -101,9 +109,10 @@ TEST(IppRun, LineEndsOfTheSourceDoNotMatter) {
         bytes.resize(bytes.size() - 1);  // no final break
         EXPECT_EQ(test::convert_source(Dialect::ipp, bytes), expected);
     }
-    EXPECT_EQ(expected, test::header_bytes() +
-                            test::crlf_lines(concat({{"/*", "variablea"}, routines_head,
-                                                     {"function f", "begin", "x", "end;", ""}})));
+    EXPECT_EQ(
+        expected,
+        test::header_bytes() +
+            test::crlf_lines(concat({{"/*", "variablea"}, routines_head, {"function f", "begin", "x", "end;", ""}})));
 }
 
 TEST(IppRun, EmptySourceGivesTheHeaderTemplateOnly) {
@@ -173,9 +182,11 @@ TEST(IppRun, OutputThatCannotBeCreatedOrWrittenRaisesItsFailure) {
         FileFailure failure;
         std::string message;
     };
-    std::vector<Case> cases = {{folder.file("no-folder") + "/a.ipp.ssl", FileFailure::cannot_create, "Cannot create file "}};
+    std::vector<Case> cases = {
+        {folder.file("no-folder") + "/a.ipp.ssl", FileFailure::cannot_create, "Cannot create file "}};
     // A device that refuses every write, where the system has one.
-    if (std::filesystem::exists("/dev/full")) cases.push_back({"/dev/full", FileFailure::unable_to_write, "Unable to write to "});
+    if (std::filesystem::exists("/dev/full"))
+        cases.push_back({"/dev/full", FileFailure::unable_to_write, "Unable to write to "});
     const std::string source = folder.file("a.ipp");
     test::write_bytes(source, "p\r\nbegin\r\nend.\r\n");
     for (const Case& c : cases) {

@@ -2,8 +2,6 @@
 // ReplacementList::apply only tries the entries whose find text occurs in the line, so it
 // is checked here against the plain form written step by step from the list rules, with
 // the find texts' transition table and without it.
-#include "core/replacement_list.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,7 +95,8 @@ public:
             if (entry.find.size() > 200)
                 entry.replace = one_in(2) ? long_text(240, 300) : text(0, 3);
             else
-                entry.replace = text(0, long_texts ? entry.find.size() : std::min<std::size_t>(entry.find.size() + 1, 4));
+                entry.replace =
+                    text(0, long_texts ? entry.find.size() : std::min<std::size_t>(entry.find.size() + 1, 4));
         }
         return entries;
     }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "io/file_error.h"
 #include "core/run_frame.h"
-#include "tests/support/run_support.h"
 #include "io/buffered_run.h"
+#include "io/file_error.h"
+#include "tests/support/run_support.h"
 
 namespace zanver {
 namespace {
@@ -36,8 +36,7 @@ public:
     }
     void end_busy() override {
         calls.push_back("end_busy");
-        if (!watched_output_.empty())
-            output_existed_at_end_busy = std::filesystem::exists(watched_output_);
+        if (!watched_output_.empty()) output_existed_at_end_busy = std::filesystem::exists(watched_output_);
     }
 
     Lines calls;
@@ -132,8 +131,8 @@ TEST(RunHost, EndBusyIsCalledWhenTheRunThrows) {
         if (count == 3) throw std::runtime_error("window closed");
     };
     EXPECT_THROW(convert(Dialect::ipp, run.conversion, run.paths, host), std::runtime_error);
-    EXPECT_EQ(host.calls, (Lines{"begin_busy", "maximum 6", "events", "progress 1", "debug off", "events",
-                                 "progress 2", "debug off", "events", "end_busy"}));
+    EXPECT_EQ(host.calls, (Lines{"begin_busy", "maximum 6", "events", "progress 1", "debug off", "events", "progress 2",
+                                 "debug off", "events", "end_busy"}));
     EXPECT_FALSE(std::filesystem::exists(run.paths.ssl_path));
 }
 

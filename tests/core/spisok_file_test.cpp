@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/replacement_list.h"
-#include "core/replacement_list.h"
 #include "tests/support/run_support.h"
 
 namespace zanver {
@@ -48,9 +47,9 @@ TEST(WrittenLayout, EntryLines) {
 
 TEST(WrittenLayout, WrittenListsReadBack) {
     const std::vector<Entry> entries = {
-        {"", "x"},                         // one leading TAB, read back as an empty find text
-        {"a", ""},                         // deletes every "a"
-        {"a/b", "c"},                      // a slash after the first character survives
+        {"", "x"},     // one leading TAB, read back as an empty find text
+        {"a", ""},     // deletes every "a"
+        {"a/b", "c"},  // a slash after the first character survives
         {":==", ":="},
         {std::string(11, 'f'), "eleven"},
         {std::string(17, 'f'), "seventeen"},

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/replacement_list.h"
 #include "io/file_error.h"
-#include "core/replacement_list.h"
-#include "core/replacement_list.h"
+#include "io/text_files.h"
 #include "tests/core/plain_substitution.h"
 #include "tests/support/run_support.h"
-#include "io/text_files.h"
 
 namespace zanver {
 namespace {
@@ -22,17 +21,17 @@ TEST(ListFile, EntryLineParts) {
     const Case cases[] = {
         {"abc\txyz", {"abc", "xyz"}},
         {"abc    xyz // note", {"abc", "xyz"}},
-        {"a/b c", {"a/b", "c"}},                 // a slash inside the find text stays
+        {"a/b c", {"a/b", "c"}},  // a slash inside the find text stays
         {"abc/\tx", {"abc/", "x"}},
-        {"abc", {"abc", ""}},                    // nothing after the find text: deletes it
+        {"abc", {"abc", ""}},  // nothing after the find text: deletes it
         {"abc\t", {"abc", ""}},
         {"abc \t \t", {"abc", ""}},
-        {"abc x/y", {"abc", "x"}},               // the replacement stops at a slash
+        {"abc x/y", {"abc", "x"}},  // the replacement stops at a slash
         {"abc\t/note", {"abc", ""}},
         {"abc \t\t  xyz tail", {"abc", "xyz"}},  // any run of spaces and TABs separates
         {"abc\txyz\tmore", {"abc", "xyz"}},
-        {"abc\tx\ry", {"abc", "x"}},             // and at a CR
-        {" abc", {"", "abc"}},                   // a leading blank gives an empty find text
+        {"abc\tx\ry", {"abc", "x"}},  // and at a CR
+        {" abc", {"", "abc"}},        // a leading blank gives an empty find text
         {"\tabc", {"", "abc"}},
         {"   ", {"", ""}},
         {":==\t\t\t\t\t:=", {":==", ":="}},
@@ -75,21 +74,12 @@ TEST(PlainSubstitution, PosFrom) {
         std::ptrdiff_t position;
     };
     const Case cases[] = {
-        {"b", "abcb", 0, 2},   // 0 counts as 1
-        {"b", "abcb", 1, 2},
-        {"b", "abcb", 2, 2},
-        {"b", "abcb", 3, 4},
-        {"b", "abcb", 4, 4},
-        {"b", "abcb", 5, 0},   // the line is shorter than the start position
-        {"ab", "xxab", 3, 3},
-        {"ab", "xxab", 4, 0},
-        {"c", "abc", 3, 3},
-        {"", "abc", 1, 0},
-        {"a", "", 1, 0},
-        {"a", "", 0, 0},
-        {"abcd", "abc", 1, 0},
-        {"x", "abc", 1, 0},
-        {"B", "abc", 1, 0},
+        {"b", "abcb", 0, 2},  // 0 counts as 1
+        {"b", "abcb", 1, 2},   {"b", "abcb", 2, 2},  {"b", "abcb", 3, 4},
+        {"b", "abcb", 4, 4},   {"b", "abcb", 5, 0},  // the line is shorter than the start position
+        {"ab", "xxab", 3, 3},  {"ab", "xxab", 4, 0}, {"c", "abc", 3, 3},
+        {"", "abc", 1, 0},     {"a", "", 1, 0},      {"a", "", 0, 0},
+        {"abcd", "abc", 1, 0}, {"x", "abc", 1, 0},   {"B", "abc", 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " in " + c.line + " from " + std::to_string(c.from));
@@ -121,7 +111,13 @@ TEST(Substitution, OneEntryGoesOnAfterEachInsertedText) {
         {"empty line", {"x", "y"}, "", "", 0},
         {"empty find text never matches", {"", "x"}, "abc", "abc", 0},
         {"case-sensitive", {"Abc", "x"}, "abc", "abc", 0},
-        {"high bytes", {"\xE0", "\xC0\xC0"}, "a\xE0" "b\xE0", "a\xC0\xC0" "b\xC0\xC0", 2},
+        {"high bytes",
+         {"\xE0", "\xC0\xC0"},
+         "a\xE0"
+         "b\xE0",
+         "a\xC0\xC0"
+         "b\xC0\xC0",
+         2},
         {"find cut to 255", {a255 + "b", "X"}, a255 + "c", "Xc", 1},
         {"find of exactly 255", {a255, "X"}, a255 + a255 + "a", "XXa", 2},
         {"replacement cut to 255", {"k", r300}, "k k", std::string(255, 'r') + " " + std::string(255, 'r'), 2},

@@ -1,6 +1,4 @@
 // Line rules of the text buffer: how file bytes split into lines and go back out.
-#include "core/text_buffer.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 
 #include "core/line_sink.h"
 #include "core/run_output.h"
+#include "core/text_buffer.h"
 #include "io/text_files.h"
 #include "tests/support/run_support.h"
 
@@ -41,7 +40,9 @@ TEST(TextBuffer, SplitsBytesIntoLines) {
         {"CR CR LF is two breaks", "a\r\r\nb", {"a", "", "b"}},
         {"CR LF LF is two breaks", "a\r\n\nb", {"a", "", "b"}},
         {"CR only text", "a\rbb\r\rccc", {"a", "bb", "", "ccc"}},
-        {"NUL and high bytes kept", std::string("a\0b\xC0\xFF\x80\r\n\0", 9), {std::string("a\0b\xC0\xFF\x80", 6), std::string(1, '\0')}},
+        {"NUL and high bytes kept",
+         std::string("a\0b\xC0\xFF\x80\r\n\0", 9),
+         {std::string("a\0b\xC0\xFF\x80", 6), std::string(1, '\0')}},
         {"spaces and TABs kept", " \t x \t\r\n", {" \t x \t"}},
     };
     for (const auto& c : cases) {
@@ -174,7 +175,8 @@ TEST(TextBuffer, ReadingAFileSplitsLikeTheBytesWhereverTheBreaksFall) {
         files.push_back(bytes);
     }
     for (const auto& bytes : files) {
-        SCOPED_TRACE(std::to_string(bytes.size()) + " bytes ending in " + testing::PrintToString(bytes.substr(bytes.size() - 4)));
+        SCOPED_TRACE(std::to_string(bytes.size()) + " bytes ending in " +
+                     testing::PrintToString(bytes.substr(bytes.size() - 4)));
         test::write_bytes(name, bytes);
         TextBuffer buffer{"stale"};
         read_text_file(buffer, name);

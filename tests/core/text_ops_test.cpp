@@ -1,11 +1,10 @@
 // The 1-based text operations of the test references and their edge rules, and the
 // text helpers the product shares.
-#include "core/text_ops.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/text_ops.h"
 #include "tests/support/text_oracles.h"
 
 namespace zanver {
@@ -18,9 +17,8 @@ TEST(TextOps, PositionOf) {
         std::ptrdiff_t position;
     };
     const Case cases[] = {
-        {"b", "abc", 2},      {"abc", "abc", 1}, {"bc", "abcbc", 2}, {"c", "abc", 3},
-        {"", "abc", 0},       {"a", "", 0},      {"", "", 0},        {"abcd", "abc", 0},
-        {"x", "abc", 0},      {"A", "abc", 0},   {"ca", "abc", 0},
+        {"b", "abc", 2}, {"abc", "abc", 1},  {"bc", "abcbc", 2}, {"c", "abc", 3}, {"", "abc", 0},   {"a", "", 0},
+        {"", "", 0},     {"abcd", "abc", 0}, {"x", "abc", 0},    {"A", "abc", 0}, {"ca", "abc", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " in " + c.line);
@@ -38,11 +36,11 @@ TEST(TextOps, Copy) {
     const Case cases[] = {
         {"abcdef", 2, 3, "bcd"},
         {"abcdef", 1, 6, "abcdef"},
-        {"abcdef", 0, 3, "abc"},     // position 0 counts as 1, the count is not shortened
+        {"abcdef", 0, 3, "abc"},  // position 0 counts as 1, the count is not shortened
         {"abcdef", -5, 2, "ab"},
-        {"abcdef", 6, 5, "f"},       // runs past the end: stops there
+        {"abcdef", 6, 5, "f"},  // runs past the end: stops there
         {"abcdef", 1, 1000, "abcdef"},
-        {"abcdef", 7, 1, ""},        // past the end
+        {"abcdef", 7, 1, ""},  // past the end
         {"abcdef", 100, 1, ""},
         {"abcdef", 3, 0, ""},
         {"abcdef", 3, -1, ""},
@@ -63,16 +61,10 @@ TEST(TextOps, Erase) {
         const char* result;
     };
     const Case cases[] = {
-        {"abcdef", 2, 2, "adef"},
-        {"abcdef", 1, 1, "bcdef"},
-        {"abcdef", 6, 1, "abcde"},
-        {"abcdef", 4, 100, "abc"},   // at most the rest of the line goes
-        {"abcdef", 0, 2, "abcdef"},
-        {"abcdef", -1, 2, "abcdef"},
-        {"abcdef", 7, 1, "abcdef"},
-        {"abcdef", 2, 0, "abcdef"},
-        {"abcdef", 2, -3, "abcdef"},
-        {"", 1, 1, ""},
+        {"abcdef", 2, 2, "adef"},   {"abcdef", 1, 1, "bcdef"},   {"abcdef", 6, 1, "abcde"},
+        {"abcdef", 4, 100, "abc"},  // at most the rest of the line goes
+        {"abcdef", 0, 2, "abcdef"}, {"abcdef", -1, 2, "abcdef"}, {"abcdef", 7, 1, "abcdef"},
+        {"abcdef", 2, 0, "abcdef"}, {"abcdef", 2, -3, "abcdef"}, {"", 1, 1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " at " + std::to_string(c.at) + " count " + std::to_string(c.count));
@@ -90,16 +82,9 @@ TEST(TextOps, Insert) {
         const char* result;
     };
     const Case cases[] = {
-        {"abc", "X", 2, "aXbc"},
-        {"abc", "X", 1, "Xabc"},
-        {"abc", "X", 3, "abXc"},
-        {"abc", "X", 4, "abcX"},
-        {"abc", "X", 0, "Xabc"},
-        {"abc", "X", -3, "Xabc"},
-        {"abc", "X", 100, "abcX"},
-        {"abc", "", 2, "abc"},
-        {"", "XY", 5, "XY"},
-        {"", "XY", 0, "XY"},
+        {"abc", "X", 2, "aXbc"}, {"abc", "X", 1, "Xabc"},  {"abc", "X", 3, "abXc"},   {"abc", "X", 4, "abcX"},
+        {"abc", "X", 0, "Xabc"}, {"abc", "X", -3, "Xabc"}, {"abc", "X", 100, "abcX"}, {"abc", "", 2, "abc"},
+        {"", "XY", 5, "XY"},     {"", "XY", 0, "XY"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " into " + c.line + " at " + std::to_string(c.at));
@@ -129,9 +114,9 @@ TEST(TextOps, LowerCaseTouchesOnlyLatinCapitals) {
         {"/IPP", "/ipp"},
         {"+RuBy", "+ruby"},
         {"C:\\Scripts\\A.IPP", "c:\\scripts\\a.ipp"},
-        {"@[`{AZaz09", "@[`{azaz09"},                 // the bytes around A-Z and a-z stay
-        {"\xC0\xC1\xDF\xE0", "\xC0\xC1\xDF\xE0"},      // Windows-1251 capitals stay
-        {"\xD0\x9A\xD0\xBE", "\xD0\x9A\xD0\xBE"},      // UTF-8 Cyrillic stays
+        {"@[`{AZaz09", "@[`{azaz09"},              // the bytes around A-Z and a-z stay
+        {"\xC0\xC1\xDF\xE0", "\xC0\xC1\xDF\xE0"},  // Windows-1251 capitals stay
+        {"\xD0\x9A\xD0\xBE", "\xD0\x9A\xD0\xBE"},  // UTF-8 Cyrillic stays
         {"", ""},
     };
     for (const auto& c : cases) {

@@ -1,10 +1,9 @@
 // File failure messages and the full stop the user reads them with.
-#include "io/file_error.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "io/file_error.h"
 #include "io/quoted_name.h"
 
 namespace zanver {
@@ -44,12 +43,12 @@ TEST(FileError, AFullStopGoesOnUnlessTheLastByteSortsAtOrBeforeIt) {
     const Case cases[] = {
         {"Cannot open file a.txt", "Cannot open file a.txt."},
         {"Cannot open file a.", "Cannot open file a."},
-        {"Cannot open file a,", "Cannot open file a,"},      // ',' is 0x2C
-        {"Cannot open file (a)", "Cannot open file (a)"},    // ')' is 0x29
-        {"Cannot open file a-", "Cannot open file a-"},      // '-' is 0x2D
-        {"Cannot open file ", "Cannot open file "},          // ' ' is 0x20
+        {"Cannot open file a,", "Cannot open file a,"},    // ',' is 0x2C
+        {"Cannot open file (a)", "Cannot open file (a)"},  // ')' is 0x29
+        {"Cannot open file a-", "Cannot open file a-"},    // '-' is 0x2D
+        {"Cannot open file ", "Cannot open file "},        // ' ' is 0x20
         {"Cannot open file a!", "Cannot open file a!"},
-        {"Cannot open file a/", "Cannot open file a/."},     // '/' is 0x2F, just after '.'
+        {"Cannot open file a/", "Cannot open file a/."},  // '/' is 0x2F, just after '.'
         {"Cannot open file 0", "Cannot open file 0."},
         {"Cannot open file C:\\", "Cannot open file C:\\."},
         {"Cannot open file \xF4\xE0\xE9\xEB", "Cannot open file \xF4\xE0\xE9\xEB."},  // bytes compare unsigned

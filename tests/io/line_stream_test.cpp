@@ -11,19 +11,19 @@
 #include <utility>
 #include <vector>
 
-#include "io/byte_stream.h"
 #include "core/dialect.h"
-#include "io/file_error.h"
-#include "io/output_guards.h"
 #include "core/line_sink.h"
 #include "core/line_source.h"
 #include "core/run_frame.h"
-#include "tests/support/run_support.h"
-#include "io/streamed_run.h"
-#include "io/block_line_source.h"
 #include "io/block_line_sink.h"
-#include "io/read_limits.h"
+#include "io/block_line_source.h"
 #include "io/buffered_run.h"
+#include "io/byte_stream.h"
+#include "io/file_error.h"
+#include "io/output_guards.h"
+#include "io/read_limits.h"
+#include "io/streamed_run.h"
+#include "tests/support/run_support.h"
 
 namespace zanver {
 namespace {
@@ -154,8 +154,9 @@ TEST(RunFrame, TagsEveryOutputLineWithItsSourceLineAndCounts) {
 // without debugging, TABs, every kind of line break, outputs far larger than a block.
 TEST(RunFrame, StreamedRunWritesWhatTheBufferedRunWrites) {
     std::string big_ipp = "p\nVar\n\tv;\nfunction f;\nbegin\n";
-    std::string big_ruby = "#\rprocedure checkPartyMembersNearDoor;\r\tx\rprocedure s;\r"
-                           "procedure checkPartyMembersNearDoor\rend\r";
+    std::string big_ruby =
+        "#\rprocedure checkPartyMembersNearDoor;\r\tx\rprocedure s;\r"
+        "procedure checkPartyMembersNearDoor\rend\r";
     for (int i = 0; i < 40000; ++i) {
         big_ipp += "\tif x = 'a' then GVAR[G]:=" + std::to_string(i) + ";\r\n";
         big_ruby += "\top_f(op_g(" + std::to_string(i) + "));\r\n";
@@ -166,8 +167,10 @@ TEST(RunFrame, StreamedRunWritesWhatTheBufferedRunWrites) {
         const std::string* source;
         bool debug;
     };
-    const Case cases[] = {{Dialect::ipp, &big_ipp, false}, {Dialect::ipp, &big_ipp, true},
-                          {Dialect::ruby, &big_ruby, false}, {Dialect::ruby, &big_ruby, true}};
+    const Case cases[] = {{Dialect::ipp, &big_ipp, false},
+                          {Dialect::ipp, &big_ipp, true},
+                          {Dialect::ruby, &big_ruby, false},
+                          {Dialect::ruby, &big_ruby, true}};
     const std::vector<Entry> entries{{"f(", "F\t("}, {"x", "y"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(list_file_name(c.dialect)) + (c.debug ? " debug" : ""));

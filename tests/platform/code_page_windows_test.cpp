@@ -1,7 +1,6 @@
 // The code page layer on Windows: the system's ANSI code page, Windows-1251 on a Russian
 // Windows (scripts/test-windows runs wine with a Russian locale).
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -40,8 +39,7 @@ TEST_F(WindowsCodePage, EveryDefinedByteComesBackUnchanged) {
 }
 
 TEST_F(WindowsCodePage, TextTheCodePageCannotHoldIsRefusedNotBestFitted) {
-    for (const char16_t* text : {u"日本", u"ä", u"Привет ä", u"😀", u"\u0100"})
-        EXPECT_EQ(to_bytes(text), std::nullopt);
+    for (const char16_t* text : {u"日本", u"ä", u"Привет ä", u"😀", u"\u0100"}) EXPECT_EQ(to_bytes(text), std::nullopt);
     EXPECT_EQ(to_bytes(u"Привет, world!"), std::string("\xCF\xF0\xE8\xE2\xE5\xF2, world!"));
     EXPECT_EQ(to_bytes(u""), std::string());
 }

@@ -61,20 +61,22 @@ QByteArray numbered_lines(QByteArray head, const char* before, const char* after
     return head;
 }
 const QByteArray header =
-    "#include \"..\\headers\\define.h\"\r\n#include \"..\\headers\\updatmap.h\"\r\n#include \"..\\headers\\command.h\"\r\n\r\n";
+    "#include \"..\\headers\\define.h\"\r\n#include \"..\\headers\\updatmap.h\"\r\n#include "
+    "\"..\\headers\\command.h\"\r\n\r\n";
 QByteArray many_line_ipp(int lines) {
     return numbered_lines("program big;\r\nVar\r\nfunction f;\r\n", "  display_msg('line ", "');", lines);
 }
 QByteArray many_line_ipp_output(int lines) {
-    return numbered_lines(header + "/*\r\n*/\r\n\r\n// export variable\r\n\r\nfunction f;\r\n",
-                          "  display_msg(\"line ", "\");", lines);
+    return numbered_lines(header + "/*\r\n*/\r\n\r\n// export variable\r\n\r\nfunction f;\r\n", "  display_msg(\"line ",
+                          "\");", lines);
 }
 QByteArray many_line_ruby(int lines) {
     return numbered_lines("# big\r\nprocedure checkPartyMembersNearDoor;\r\nprocedure start;\r\n",
                           "  op_display_msg(op_message_str(1, ", "));", lines);
 }
 QByteArray many_line_ruby_output(int lines) {
-    return numbered_lines(header + "/*\r\n*/\r\n\r\nprocedure start;\r\n", "  display_msg(message_str(1, ", "));", lines);
+    return numbered_lines(header + "/*\r\n*/\r\n\r\nprocedure start;\r\n", "  display_msg(message_str(1, ", "));",
+                          lines);
 }
 
 // A stored value the new settings file would hold, so it outgrows any small cap.
@@ -94,9 +96,9 @@ struct WindowFailure {
     const char* ssl;     // typed into ssl_path
     // Sets up the failure once the paths are typed (and stored), before the click.
     std::function<void(const Place&, MainWindow&)> prepare;
-    const char* message;       // the error box's text
-    bool went_busy;            // the run started, so it must have gone idle again
-    std::size_t file_size_limit = 0;  // a cap on every file written during the click; 0 for none
+    const char* message;                 // the error box's text
+    bool went_busy;                      // the run started, so it must have gone idle again
+    std::size_t file_size_limit = 0;     // a cap on every file written during the click; 0 for none
     const char* part_written = nullptr;  // the output whose writing fails part way: it stays as it was
     QByteArray whole = {};               // what that output would hold without the cap
 };
@@ -104,9 +106,9 @@ struct WindowFailure {
 void PrintTo(const WindowFailure& row, std::ostream* out) { *out << row.id; }
 
 constexpr std::size_t big_cap = 64 << 10;
-constexpr int big_lines = 8000;   // about 200 KB of output: fails part way through a write
+constexpr int big_lines = 8000;  // about 200 KB of output: fails part way through a write
 constexpr std::size_t small_cap = 1 << 10;
-constexpr int small_lines = 80;   // about 3 KB: fits the write buffer, so it fails on closing
+constexpr int small_lines = 80;  // about 3 KB: fits the write buffer, so it fails on closing
 
 const WindowFailure failure_rows[] = {
     {"MissingSourceOverAnOldOutput", "ipp_bis_conv", "gone.ipp", "gone.ipp.ssl",
@@ -175,7 +177,6 @@ protected:
         write_bytes(settings(), "[Paths]\r\nWorkPath=\r\nSourceFile=old.ipp\r\nDestFile=old.ipp.ssl\r\n");
     }
     Place place() const { return {program_folder(), QDir::toNativeSeparators(work_dir.path()) + QDir::separator()}; }
-
 };
 
 TEST_P(FailureTable, ShowsOneErrorBoxLeavesTheWindowIdleAndLosesNothing) {

@@ -1,6 +1,4 @@
 // The real open-file dialog behind the wrapper, driven while it is open.
-#include "qt/file_dialog.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +12,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "qt/file_dialog.h"
 #include "recording_dialogs.h"
 
 namespace {

@@ -1,7 +1,5 @@
 // Both Qt windows put every control where the window layer's tables say: its kind, caption,
 // place and size, its frame, and the keyboard order.
-#include "qt/form.h"
-
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "qt/form.h"
 #include "qt/gauge.h"
 #include "qt/list_editor.h"
 #include "qt/main_window.h"
@@ -29,24 +28,16 @@ using window::ControlKind;
 
 bool has_kind(const QWidget& widget, ControlKind kind) {
     switch (kind) {
-    case ControlKind::push_button:
-        return qobject_cast<const QPushButton*>(&widget) != nullptr;
-    case ControlKind::check_box:
-        return qobject_cast<const QCheckBox*>(&widget) != nullptr;
-    case ControlKind::field:
-        return qobject_cast<const QLineEdit*>(&widget) != nullptr;
+    case ControlKind::push_button: return qobject_cast<const QPushButton*>(&widget) != nullptr;
+    case ControlKind::check_box: return qobject_cast<const QCheckBox*>(&widget) != nullptr;
+    case ControlKind::field: return qobject_cast<const QLineEdit*>(&widget) != nullptr;
     case ControlKind::label:
     case ControlKind::status:
-    case ControlKind::link:
-        return qobject_cast<const QLabel*>(&widget) != nullptr;
-    case ControlKind::frame:
-        return qobject_cast<const QGroupBox*>(&widget) != nullptr;
-    case ControlKind::picker:
-        return qobject_cast<const QToolButton*>(&widget) != nullptr;
-    case ControlKind::gauge:
-        return qobject_cast<const Gauge*>(&widget) != nullptr;
-    case ControlKind::table:
-        return qobject_cast<const QTableWidget*>(&widget) != nullptr;
+    case ControlKind::link: return qobject_cast<const QLabel*>(&widget) != nullptr;
+    case ControlKind::frame: return qobject_cast<const QGroupBox*>(&widget) != nullptr;
+    case ControlKind::picker: return qobject_cast<const QToolButton*>(&widget) != nullptr;
+    case ControlKind::gauge: return qobject_cast<const Gauge*>(&widget) != nullptr;
+    case ControlKind::table: return qobject_cast<const QTableWidget*>(&widget) != nullptr;
     }
     return false;
 }

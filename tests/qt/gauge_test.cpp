@@ -1,11 +1,11 @@
-#include "qt/gauge.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <cmath>
+
+#include "qt/gauge.h"
 
 namespace {
 
@@ -15,17 +15,16 @@ TEST(Gauge, FillsTheWholePercentageAndNothingWhenTheMaximumIsZero) {
     const struct {
         std::size_t position, maximum;
         int percent;
-    } cases[] = {{0, 0, 0},     {7, 0, 0},         {0, 10, 0},       {1, 3, 33},          {2, 3, 66},
-                 {99, 100, 99}, {199, 200, 99},    {100, 100, 100},  {150, 100, 100},     {1, 1000000, 0},
-                 {999999, 1000000, 99}};
+    } cases[] = {{0, 0, 0},      {7, 0, 0},       {0, 10, 0},      {1, 3, 33},      {2, 3, 66},           {99, 100, 99},
+                 {199, 200, 99}, {100, 100, 100}, {150, 100, 100}, {1, 1000000, 0}, {999999, 1000000, 99}};
     for (const auto& c : cases)
         EXPECT_EQ(percent_done(c.position, c.maximum), c.percent) << c.position << " of " << c.maximum;
 }
 
 TEST(Gauge, FollowsEveryPositionUpAndDown) {
     zanver::qt::Gauge gauge;
-    for (const std::size_t maximum : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{100},
-                                      std::size_t{201}, std::size_t{1013}}) {
+    for (const std::size_t maximum :
+         {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{100}, std::size_t{201}, std::size_t{1013}}) {
         gauge.setMaximum(maximum);
         for (std::size_t position = 0; position <= maximum + 2; ++position) {
             gauge.setPosition(position);

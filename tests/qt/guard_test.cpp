@@ -1,12 +1,13 @@
 // The guards behind the window's real buttons: an output that is the source itself, an
 // endless source and a full device as output each end in one error box with the window
 // idle and usable again, and the source byte for byte as it was.
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <string>
 #include <vector>
-#include <gtest/gtest.h>
 
 #include "window_fixture.h"
 

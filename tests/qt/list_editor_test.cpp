@@ -167,7 +167,8 @@ TEST_F(Editor, WindowHasItsCaptionSizeControlsAndKeyboardOrder) {
     std::vector<QString> order;
     QWidget* widget = ipp_vv();
     do {
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(&editor)) order.push_back(widget->objectName());
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(&editor))
+            order.push_back(widget->objectName());
         widget = widget->nextInFocusChain();
     } while (widget != ipp_vv());
     const std::vector<QString> expected = {u("ipp_vv"), u("bis_vv"),  u("Dobavit"), u("Zakrit"),
@@ -310,7 +311,7 @@ TEST_F(Editor, ButtonsFollowTheFindFieldTheSelectionAndTheEntryCount) {
     EXPECT_EQ(enabled(), "11110");
     type_into(bis_vv(), u("r"));  // the replacement field plays no part
     EXPECT_EQ(enabled(), "11110");
-    click("Dobavit");                    // the fourth entry makes the list saveable
+    click("Dobavit");  // the fourth entry makes the list saveable
     EXPECT_EQ(enabled(), "00111");
     click_row(4);
     click("Udalit");  // back to three
@@ -371,8 +372,7 @@ TEST_F(Editor, DoubleClickLoadsTheEntryAndReplaceUpdatesItInPlace) {
     button("Izmen")->click();
     EXPECT_EQ(ipp_vv()->text(), u("abcd"));
     click("Dobavit");
-    EXPECT_EQ(rows(),
-              (Rows{{u("ab"), u("2")}, {u("abcX"), u("3")}, {u("abcd"), u("4")}, {u("abcd"), u("4")}}));
+    EXPECT_EQ(rows(), (Rows{{u("ab"), u("2")}, {u("abcX"), u("3")}, {u("abcd"), u("4")}, {u("abcd"), u("4")}}));
 }
 
 TEST_F(Editor, TextOutsideTheCodePageIsRefusedNotWrittenAsOtherCharacters) {
@@ -704,7 +704,8 @@ TEST_F(Editor, AFolderThatTakesNoNewFilesStillHasItsListSaved) {
     click("Zakrit");
     EXPECT_TRUE(boxes().empty());
     EXPECT_FALSE(editor.isVisible());
-    EXPECT_EQ(list_bytes(), "eeeee\t\t\t\t\t5\r\ndddd\t\t\t\t\t4\r\nccc\t\t\t\t\t3\r\nbb\t\t\t\t\t2\r\na\t\t\t\t\t1\r\n");
+    EXPECT_EQ(list_bytes(),
+              "eeeee\t\t\t\t\t5\r\ndddd\t\t\t\t\t4\r\nccc\t\t\t\t\t3\r\nbb\t\t\t\t\t2\r\na\t\t\t\t\t1\r\n");
 }
 #endif
 

@@ -1,9 +1,10 @@
 // The main window's keys and focus around a run: Enter presses the focused button, and a
 // run hands the focus back to its button, so the program moving the focus never counts as
 // the user leaving a path field.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "window_fixture.h"
 

@@ -44,9 +44,13 @@ TEST_F(MainWindow, HasItsFixedSizeTitleCaptionsAndLabels) {
     const struct {
         const char* name;
         const char* caption;
-    } buttons[] = {{"ruby_bis_conv", "Ruby >> BIS"}, {"ipp_bis_conv", "ipp >> BIS"}, {"red_spisok_ruby", "Ruby"},
-                   {"red_spisok_ipp", "ipp"},        {"otladka", "Отладка"}};
-    for (const auto& b : buttons) EXPECT_EQ(part<QAbstractButton>(*window, b.name)->text(), QString::fromUtf8(b.caption));
+    } buttons[] = {{"ruby_bis_conv", "Ruby >> BIS"},
+                   {"ipp_bis_conv", "ipp >> BIS"},
+                   {"red_spisok_ruby", "Ruby"},
+                   {"red_spisok_ipp", "ipp"},
+                   {"otladka", "Отладка"}};
+    for (const auto& b : buttons)
+        EXPECT_EQ(part<QAbstractButton>(*window, b.name)->text(), QString::fromUtf8(b.caption));
     EXPECT_EQ(part<QToolButton>(*window, "SpeedButton1")->text(), QString());
     EXPECT_EQ(part<QToolButton>(*window, "SpeedButton1")->focusPolicy(), Qt::NoFocus);
 
@@ -73,8 +77,8 @@ TEST_F(MainWindow, KeyboardOrderStartsOnRubyAndCyclesThroughEveryControl) {
     auto window = open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_EQ(QApplication::focusWidget(), part<QWidget>(*window, "red_spisok_ruby"));
-    const char* order[] = {"ipp_bis_conv",  "source_path", "ssl_path",       "ruby_bis_conv",
-                           "red_spisok_ipp", "otladka",    "red_spisok_ruby"};
+    const char* order[] = {"ipp_bis_conv",   "source_path", "ssl_path",       "ruby_bis_conv",
+                           "red_spisok_ipp", "otladka",     "red_spisok_ruby"};
     for (const char* name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), part<QWidget>(*window, name)) << name;
@@ -97,7 +101,8 @@ TEST_F(MainWindow, ConversionButtonsStoreTheTypedPathsLoadTheirListAndConvert) {
     field(*window, "ssl_path")->setText(QStringLiteral("out.ssl"));  // relative: the current folder
     click(*window, "ipp_bis_conv");
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(read_bytes(settings()), stored(QStringLiteral("/w/"), QStringLiteral("a.ipp"), QStringLiteral("out.ssl")));
+    EXPECT_EQ(read_bytes(settings()),
+              stored(QStringLiteral("/w/"), QStringLiteral("a.ipp"), QStringLiteral("out.ssl")));
     const QByteArray ipp_output = read_bytes(work_file(QStringLiteral("out.ssl")));
     EXPECT_TRUE(ipp_output.contains("bar") && !ipp_output.contains("baz")) << ipp_output.constData();
 
@@ -195,8 +200,7 @@ TEST_F(MainWindow, LeavingAPathFieldStoresThePathsOncePerLeave) {
     EXPECT_TRUE(read_bytes(settings()).contains("SourceFile=old.ipp\r\n"));
     QTest::keyClick(source, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), field(*window, "ssl_path"));
-    EXPECT_EQ(read_bytes(settings()),
-              stored(QString(), QStringLiteral("new.ipp"), QStringLiteral("old.ipp.ssl")));
+    EXPECT_EQ(read_bytes(settings()), stored(QString(), QStringLiteral("new.ipp"), QStringLiteral("old.ipp.ssl")));
 
 #ifndef _WIN32
     // Counted by the failure reports: one leave, one write.
@@ -218,8 +222,9 @@ TEST_F(MainWindow, PickingAFileSetsTheThreeFieldsAndStoresThem) {
     click(*window, "SpeedButton1");
     const FileDialog::Request first = dialogs.last_request();
     EXPECT_EQ(first.title, QStringLiteral("Выбор файла"));
-    EXPECT_EQ(first.filters, (QStringList{QStringLiteral("Исходники скриптов Fallout 2 (*ipp *.ssl)"),
-                                          QStringLiteral("Текстовые файлы  (*.txt)"), QStringLiteral("Все файлы (*)")}));
+    EXPECT_EQ(first.filters,
+              (QStringList{QStringLiteral("Исходники скриптов Fallout 2 (*ipp *.ssl)"),
+                           QStringLiteral("Текстовые файлы  (*.txt)"), QStringLiteral("Все файлы (*)")}));
     EXPECT_EQ(first.directory, QString());  // empty working folder: the dialog's own choice
     EXPECT_EQ(first.selected_file, QString());
     EXPECT_EQ(text(*window, "source_path"), picked);

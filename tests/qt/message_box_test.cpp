@@ -1,5 +1,3 @@
-#include "qt/message_box.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +7,7 @@
 
 #include "io/file_error.h"
 #include "qt/dialogs.h"
+#include "qt/message_box.h"
 #include "recording_dialogs.h"
 
 using zanver::qt::MessageBox;

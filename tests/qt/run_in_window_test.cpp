@@ -23,7 +23,9 @@ protected:
         write_bytes(work_file(QStringLiteral("b.ipp")), source);
         write_bytes(settings(), "[Paths]\r\nWorkPath=\r\nSourceFile=b.ipp\r\nDestFile=b.ipp.ssl\r\n");
     }
-    int debug_lines() const { return static_cast<int>(read_bytes(work_file(QStringLiteral("b.ipp.ssl"))).count("begin\r\n")); }
+    int debug_lines() const {
+        return static_cast<int>(read_bytes(work_file(QStringLiteral("b.ipp.ssl"))).count("begin\r\n"));
+    }
 };
 
 TEST_F(RunInWindow, ShowsBusyStateAndGaugeWhileRunningAndIdleAfterwards) {
@@ -50,7 +52,7 @@ TEST_F(RunInWindow, ShowsBusyStateAndGaugeWhileRunningAndIdleAfterwards) {
     click(*window, "ipp_bis_conv");
     EXPECT_GT(rounds, begin_lines / 2);  // events were processed between lines
     EXPECT_TRUE(percent_grew);
-    EXPECT_EQ(last_percent, 99);        // the last line's index is one short of the maximum
+    EXPECT_EQ(last_percent, 99);  // the last line's index is one short of the maximum
     EXPECT_FALSE(window->behaviour().running());
     EXPECT_EQ(part<QLabel>(*window, "vis")->text(), QString());
     EXPECT_EQ(gauge->percentDone(), 0);

@@ -129,8 +129,9 @@ TEST_F(SafeSave, AFolderThatTakesNoNewFilesStillHasItsFilesSaved) {
     save_list_in_editor();
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(read_bytes(list()), saved_list);
-    EXPECT_EQ(QDir(program_dir.path()).entryList(QDir::Files),
-              (QStringList{QStringLiteral("ippmain.txt"), QStringLiteral("rubymain.txt"), QStringLiteral("zanver.ini")}));
+    EXPECT_EQ(
+        QDir(program_dir.path()).entryList(QDir::Files),
+        (QStringList{QStringLiteral("ippmain.txt"), QStringLiteral("rubymain.txt"), QStringLiteral("zanver.ini")}));
 }
 
 TEST_F(SafeSave, AReadOnlySettingsFileIsRefusedAndStopsTheConversion) {
@@ -208,8 +209,9 @@ TEST_F(SafeSave, NoRoomForTheNewContentLeavesTheOldFileWhole) {
             EXPECT_THROW(window::write_paths(to_engine_path(program_folder()), longer), FileError);
         }
         EXPECT_EQ(read_bytes(settings()), old_settings);
-        EXPECT_EQ(QDir(program_dir.path()).entryList(QDir::Files),
-                  (QStringList{QStringLiteral("ippmain.txt"), QStringLiteral("rubymain.txt"), QStringLiteral("zanver.ini")}));
+        EXPECT_EQ(
+            QDir(program_dir.path()).entryList(QDir::Files),
+            (QStringList{QStringLiteral("ippmain.txt"), QStringLiteral("rubymain.txt"), QStringLiteral("zanver.ini")}));
         ASSERT_TRUE(set_mode(program_dir.path(), 0700));
     }
 }

@@ -1,7 +1,8 @@
 // The shipped window program reads no environment variable of ours: its executable holds
 // no "ZANVER_" name (the screenshot and benchmark modes live in zanver-harness).
-#include <QFile>
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 namespace {
 

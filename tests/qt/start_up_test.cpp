@@ -1,6 +1,7 @@
 // The command-line step the window runs once, when it is first shown.
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <QSignalSpy>
 
 #include "window_fixture.h"
 
@@ -36,7 +37,7 @@ protected:
 
 TEST_F(StartUp, BatchConvertsInTheVisibleWindowAndEndsWithStatusZero) {
     auto window = make_window({"/ipp", "a.ipp"});  // in the current folder
-    QStringList seen;  // what the window showed while it converted
+    QStringList seen;                              // what the window showed while it converted
     window->observe_events([&] {
         seen << (window->isVisible() ? QStringLiteral("visible ") : QStringLiteral("hidden ")) +
                     part<QLabel>(*window, "vis")->text();
@@ -59,8 +60,9 @@ TEST_F(StartUp, SwitchIsReadWithoutCaseButOnlyPlusInLowerCaseSetsDebug) {
     // Debug mode adds a "begin" line for this source, which otherwise yields the header only.
     write_bytes(work_file(QStringLiteral("d.ipp")), "x\r\nbegin\r\n");
     const std::string debug_source = work_file(QStringLiteral("d.ipp")).toStdString();
-    const QByteArray header = "#include \"..\\headers\\define.h\"\r\n#include \"..\\headers\\updatmap.h\"\r\n"
-                              "#include \"..\\headers\\command.h\"\r\n\r\n";
+    const QByteArray header =
+        "#include \"..\\headers\\define.h\"\r\n#include \"..\\headers\\updatmap.h\"\r\n"
+        "#include \"..\\headers\\command.h\"\r\n\r\n";
     const struct {
         const char* dialect_switch;
         bool debug;
@@ -81,8 +83,8 @@ TEST_F(StartUp, RubySwitchesUseTheRubyList) {
     QFile::remove(program_file(QStringLiteral("rubymain.txt")));
     for (const char* dialect_switch : {"/ruby", "+RUBY", "+ruby"}) {
         auto window = open({dialect_switch, source()});
-        EXPECT_EQ(box_texts(Kind::error), QStringList{QStringLiteral("Cannot open file ") + program_folder() +
-                                                      QStringLiteral("rubymain.txt.")})
+        EXPECT_EQ(box_texts(Kind::error),
+                  QStringList{QStringLiteral("Cannot open file ") + program_folder() + QStringLiteral("rubymain.txt.")})
             << dialect_switch;
         EXPECT_EQ(part<QCheckBox>(*window, "otladka")->isChecked(), std::string(dialect_switch) == "+ruby");
     }

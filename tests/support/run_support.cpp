@@ -38,8 +38,7 @@ std::vector<std::string> converted_body(Dialect dialect, const std::vector<std::
         ADD_FAILURE() << "the output does not begin with the header template";
         return {};
     }
-    if (output.size() > header.size() && !output.ends_with("\r\n"))
-        ADD_FAILURE() << "the output does not end in CR LF";
+    if (output.size() > header.size() && !output.ends_with("\r\n")) ADD_FAILURE() << "the output does not end in CR LF";
     std::vector<std::string> lines;
     std::size_t at = header.size();
     while (at < output.size()) {

@@ -1,13 +1,12 @@
 // Both Windows windows put every control where the window layer's tables say: its class,
 // caption, place and size at the window's DPI, whether it is shown, and the keyboard order.
-#include "win32/form.h"
-
 #include <commctrl.h>
 
 #include <vector>
 
 #include "tests/win32/window_fixture.h"
 #include "win32/dpi.h"
+#include "win32/form.h"
 #include "win32/gauge.h"
 #include "win32/list_editor.h"
 #include "window/layout.h"
@@ -25,18 +24,13 @@ std::wstring class_of(HWND control) {
 
 std::wstring expected_class(ControlKind kind) {
     switch (kind) {
-    case ControlKind::field:
-        return L"Edit";
+    case ControlKind::field: return L"Edit";
     case ControlKind::label:
     case ControlKind::status:
-    case ControlKind::link:
-        return L"Static";
-    case ControlKind::gauge:
-        return gauge::window_class();
-    case ControlKind::table:
-        return WC_LISTVIEWW;
-    default:
-        return L"Button";
+    case ControlKind::link: return L"Static";
+    case ControlKind::gauge: return gauge::window_class();
+    case ControlKind::table: return WC_LISTVIEWW;
+    default: return L"Button";
     }
 }
 

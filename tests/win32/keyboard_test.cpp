@@ -19,7 +19,7 @@ std::vector<HWND> walk(HWND first, bool backwards) {
 TEST_F(WinTest, MainWindowKeyboardOrderStartsOnRuby) {
     using namespace main_ids;
     open();
-    const std::vector<HWND> order{item(red_spisok_ruby), item(ipp_bis_conv), item(source_path), item(ssl_path),
+    const std::vector<HWND> order{item(red_spisok_ruby), item(ipp_bis_conv),   item(source_path), item(ssl_path),
                                   item(ruby_bis_conv),   item(red_spisok_ipp), item(otladka)};
     EXPECT_EQ(GetFocus(), order.front());
     EXPECT_EQ(walk(order.front(), false), order);
@@ -43,7 +43,8 @@ TEST_F(WinTest, EnterPressesOnlyTheFocusedButton) {
 
 TEST_F(WinTest, EditorKeyboardOrderStartsOnTheFindField) {
     using namespace editor_ids;
-    test::write_bytes(program.path() / "ippmain.txt", "a\t\t\t\t\t1\r\nb\t\t\t\t\t2\r\nc\t\t\t\t\t3\r\nd\t\t\t\t\t4\r\n");
+    test::write_bytes(program.path() / "ippmain.txt",
+                      "a\t\t\t\t\t1\r\nb\t\t\t\t\t2\r\nc\t\t\t\t\t3\r\nd\t\t\t\t\t4\r\n");
     open();
     std::vector<HWND> expected;
     std::vector<HWND> forwards;
@@ -53,9 +54,9 @@ TEST_F(WinTest, EditorKeyboardOrderStartsOnTheFindField) {
         first_focus = GetFocus();
         // Every button enabled: four entries, one selected, a find text typed.
         type(editor.control(ipp_vv), L"x");
-        expected = {editor.control(ipp_vv),  editor.control(bis_vv), editor.control(Dobavit),
-                    editor.control(Zakrit),  editor.control(Udalit), editor.control(Zamenit),
-                    editor.control(Spisok),  editor.control(save_spisok)};
+        expected = {editor.control(ipp_vv), editor.control(bis_vv),     editor.control(Dobavit),
+                    editor.control(Zakrit), editor.control(Udalit),     editor.control(Zamenit),
+                    editor.control(Spisok), editor.control(save_spisok)};
         forwards = walk(expected.front(), false);
         SetFocus(expected.front());
         backwards = walk(expected.front(), true);

@@ -190,7 +190,9 @@ ContactLook contact_look(HWND main, HWND label) {
 
 // The system asks the part under the cursor for the cursor; its default handling passes
 // the question on to the main window.
-void cursor_over(HWND part) { SendMessageW(part, WM_SETCURSOR, reinterpret_cast<WPARAM>(part), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)); }
+void cursor_over(HWND part) {
+    SendMessageW(part, WM_SETCURSOR, reinterpret_cast<WPARAM>(part), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+}
 
 TEST_F(WinTest, ContactLabelTurnsGreenUnderTheCursorAndPurpleElsewhere) {
     open();

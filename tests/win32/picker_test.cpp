@@ -25,10 +25,9 @@ TEST_F(WinTest, PickedFileFillsTheThreeFieldsAndIsProposedNextTime) {
     EXPECT_EQ(first.title, L"Выбор файла");
     EXPECT_EQ(first.directory, L"C:\\start\\");
     EXPECT_EQ(first.selected_file, L"");
-    const std::vector<std::pair<std::wstring, std::wstring>> filters{
-        {L"Исходники скриптов Fallout 2", L"*ipp;*.ssl"},
-        {L"Текстовые файлы  (*.txt)", L"*.txt"},
-        {L"Все файлы", L"*.*"}};
+    const std::vector<std::pair<std::wstring, std::wstring>> filters{{L"Исходники скриптов Fallout 2", L"*ipp;*.ssl"},
+                                                                     {L"Текстовые файлы  (*.txt)", L"*.txt"},
+                                                                     {L"Все файлы", L"*.*"}};
     EXPECT_EQ(first.filters, filters);
     // Resizable, no read-only box; a missing file is accepted, no extension is added, and
     // the current folder follows the dialog.

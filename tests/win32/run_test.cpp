@@ -34,8 +34,8 @@ protected:
         Conversion conversion;
         load_spisok(conversion.Spisok_main, folder() + "ippmain.txt");
         QuietHost quiet;
-        convert(Dialect::ipp, conversion, {test::utf8_text(work.path() / "long.ipp"), test::utf8_text(work.path() / "engine.ssl")},
-                quiet);
+        convert(Dialect::ipp, conversion,
+                {test::utf8_text(work.path() / "long.ipp"), test::utf8_text(work.path() / "engine.ssl")}, quiet);
         return test::read_bytes(work.path() / "engine.ssl");
     }
     static constexpr std::size_t lines = 3 + 4 * 1500 + 2;

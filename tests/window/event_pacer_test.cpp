@@ -9,9 +9,9 @@
 
 namespace {
 
-using zanver::window::EventPacer;
 using std::chrono::hours;
 using std::chrono::milliseconds;
+using zanver::window::EventPacer;
 
 TEST(EventPacer, WithoutAnIntervalEveryLineIsDue) {
     EventPacer pacer(milliseconds(0));

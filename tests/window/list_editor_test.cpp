@@ -41,8 +41,8 @@ protected:
     // Добавить, Заменить, Удалить, Изменить, Сохранить: 1 enabled, 0 disabled.
     std::string enabled() const {
         const EditorButtons& b = editor_->buttons();
-        return std::string{b.Dobavit ? '1' : '0', b.Zamenit ? '1' : '0', b.Udalit ? '1' : '0',
-                           b.Izmen ? '1' : '0', b.save_spisok ? '1' : '0'};
+        return std::string{b.Dobavit ? '1' : '0', b.Zamenit ? '1' : '0', b.Udalit ? '1' : '0', b.Izmen ? '1' : '0',
+                           b.save_spisok ? '1' : '0'};
     }
     std::vector<std::string> finds() const {
         std::vector<std::string> texts;
@@ -98,7 +98,7 @@ TEST_F(ListEditor, ButtonStatesFollowTheFindTextTheSelectionAndTheCount) {
         const char* expected;
     };
     const Case cases[] = {
-        {"", 1, "", true, "00000"},                    // empty list: the heading row is no entry
+        {"", 1, "", true, "00000"},  // empty list: the heading row is no entry
         {"", 1, "x", true, "10000"},
         {"a 1\r\nb 2\r\nc 3\r\n", 1, "", true, "00110"},  // three entries: no saving yet
         {"a 1\r\nb 2\r\nc 3\r\n", 2, "x", true, "11110"},
@@ -108,8 +108,8 @@ TEST_F(ListEditor, ButtonStatesFollowTheFindTextTheSelectionAndTheCount) {
         {four_entries.c_str(), 1, "", false, "11111"},  // text the code page cannot hold is no empty field
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "list \"" << c.list << "\", row " << c.clicked_row << ", find \""
-                                          << c.find << "\"");
+        SCOPED_TRACE(::testing::Message()
+                     << "list \"" << c.list << "\", row " << c.clicked_row << ", find \"" << c.find << "\"");
         write_list(c.list);
         Tzanver_redupr& editor = open();
         editor.SpisokClick(c.clicked_row);

@@ -1,8 +1,6 @@
 // The main window's behaviour: first start, the settings it reads and writes, the
 // conversion and editor buttons, the command line, the file picker, busy and idle, the
 // contact label and closing during a run.
-#include "window/main_window.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/window/recording_views.h"
 #include "window/contact.h"
+#include "window/main_window.h"
 
 namespace zanver::window {
 namespace {
@@ -21,8 +20,9 @@ using testing::RecordingMainView;
 
 const std::string ipp_source =
     "program x\r\nVar\r\n  a: integer;\r\nfunction foo;\r\nbegin\r\n  foo := 1;\r\nend;\r\nbegin\r\nend.\r\n";
-const std::string header = "#include \"..\\headers\\define.h\"\r\n#include \"..\\headers\\updatmap.h\"\r\n"
-                           "#include \"..\\headers\\command.h\"\r\n\r\n";
+const std::string header =
+    "#include \"..\\headers\\define.h\"\r\n#include \"..\\headers\\updatmap.h\"\r\n"
+    "#include \"..\\headers\\command.h\"\r\n\r\n";
 
 // What the command line's source path becomes in the fields: lower case where file names ignore case.
 std::string as_typed_in_field(std::string path) {
@@ -50,8 +50,8 @@ public:
     std::string source_file() const { return test::utf8_text(source_file_path()); }
     std::filesystem::path settings() const { return program_path("zanver.ini"); }
     void store(const std::string& work, const std::string& source, const std::string& ssl) const {
-        test::write_bytes(settings(), "[Paths]\r\nWorkPath=" + work + "\r\nSourceFile=" + source +
-                                          "\r\nDestFile=" + ssl + "\r\n");
+        test::write_bytes(settings(),
+                          "[Paths]\r\nWorkPath=" + work + "\r\nSourceFile=" + source + "\r\nDestFile=" + ssl + "\r\n");
     }
 
     Tzanver_main& open(std::vector<std::string> arguments = {}) {
@@ -175,12 +175,14 @@ TEST_F(MainWindow, LeavingAPathFieldStoresAllThreeAndKeepsTheRestOfTheFile) {
     EXPECT_EQ(window.state().source_path, "s");
     window.ssl_pathChange("out");
     window.ssl_pathExit();
-    EXPECT_EQ(test::read_bytes(settings()), "[Other]\r\nkey=1\r\n[Paths]\r\nWorkPath=w\r\nSourceFile=s\r\nDestFile=out\r\n");
+    EXPECT_EQ(test::read_bytes(settings()),
+              "[Other]\r\nkey=1\r\n[Paths]\r\nWorkPath=w\r\nSourceFile=s\r\nDestFile=out\r\n");
     window.work_pathChange("w2");
     window.work_pathExit();
     window.source_pathChange("s2");
     window.source_pathExit();
-    EXPECT_EQ(test::read_bytes(settings()), "[Other]\r\nkey=1\r\n[Paths]\r\nWorkPath=w2\r\nSourceFile=s2\r\nDestFile=out\r\n");
+    EXPECT_EQ(test::read_bytes(settings()),
+              "[Other]\r\nkey=1\r\n[Paths]\r\nWorkPath=w2\r\nSourceFile=s2\r\nDestFile=out\r\n");
 }
 
 // The batch command line: what each verdict shows, sets and runs.
@@ -190,7 +192,7 @@ TEST_F(MainWindow, CommandLineVerdicts) {
         bool message;                        // "Командная строка задана неверно" shown once
         bool paths_set;                      // the fields hold the command line's paths
         bool debug;
-        bool converted;  // the output exists and the program ends with status 0
+        bool converted;    // the output exists and the program ends with status 0
         const char* list;  // the replacement the active list holds for "foo"
     };
     const Case cases[] = {
@@ -207,9 +209,10 @@ TEST_F(MainWindow, CommandLineVerdicts) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments;
-        for (const std::string& argument : c.arguments) arguments.push_back(argument == "SRC" ? source_file() : argument);
-        SCOPED_TRACE(::testing::Message() << arguments.size() << " arguments, first "
-                                          << (arguments.empty() ? "-" : arguments[0]));
+        for (const std::string& argument : c.arguments)
+            arguments.push_back(argument == "SRC" ? source_file() : argument);
+        SCOPED_TRACE(::testing::Message()
+                     << arguments.size() << " arguments, first " << (arguments.empty() ? "-" : arguments[0]));
         store("w", "s", "d");
         const std::string output = as_typed_in_field(source_file()) + ".ssl";
         std::filesystem::remove(test::utf8_path(output));
@@ -262,10 +265,9 @@ TEST_F(MainWindow, FilePickerStartsInTheWorkFolderAndAPickedFileSetsTheThreeFiel
     EXPECT_EQ(view.requests[0].title, "Выбор файла");
     EXPECT_EQ(view.requests[0].directory, work);
     EXPECT_EQ(view.requests[0].selected_file, "");
-    EXPECT_EQ(view.requests[0].filters,
-              (std::vector<FileFilter>{{"Исходники скриптов Fallout 2", {"*ipp", "*.ssl"}},
-                                       {"Текстовые файлы  (*.txt)", {"*.txt"}},
-                                       {"Все файлы", {"*.*"}}}));
+    EXPECT_EQ(view.requests[0].filters, (std::vector<FileFilter>{{"Исходники скриптов Fallout 2", {"*ipp", "*.ssl"}},
+                                                                 {"Текстовые файлы  (*.txt)", {"*.txt"}},
+                                                                 {"Все файлы", {"*.*"}}}));
     EXPECT_EQ(window.state().source_path, "s");
     EXPECT_EQ(test::read_bytes(settings()), "[Paths]\r\nWorkPath=" + work + "\r\nSourceFile=s\r\nDestFile=d\r\n");
 

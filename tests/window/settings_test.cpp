@@ -1,7 +1,5 @@
 // zanver.ini: the three paths, "ERROR" for what is missing, the 2047-character limit,
 // writes that keep the rest of the file, and failures that leave the old file whole.
-#include "window/settings.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "platform/paths.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
+#include "window/settings.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -56,8 +55,9 @@ TEST_F(Settings, WritesAllThreeKeysAsTypedAndKeepsTheRest) {
     test::write_bytes(file(), "; note\r\n[Editor]\r\nFont=Terminal\r\n[PATHS]\r\nworkpath=old\r\n[Other]\r\nkey=1\r\n");
     const std::string cyrillic = "/tmp/скрипты/a.ipp";
     write_paths(folder(), {"/tmp/", cyrillic, ""});
-    EXPECT_EQ(test::read_bytes(file()), "; note\r\n[Editor]\r\nFont=Terminal\r\n[PATHS]\r\nworkpath=/tmp/\r\nSourceFile=" +
-                                            cyrillic + "\r\nDestFile=\r\n[Other]\r\nkey=1\r\n");
+    EXPECT_EQ(test::read_bytes(file()),
+              "; note\r\n[Editor]\r\nFont=Terminal\r\n[PATHS]\r\nworkpath=/tmp/\r\nSourceFile=" + cyrillic +
+                  "\r\nDestFile=\r\n[Other]\r\nkey=1\r\n");
     EXPECT_EQ(read_paths(folder()), (StoredPaths{"/tmp/", cyrillic, ""}));
 }
 

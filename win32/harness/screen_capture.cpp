@@ -40,7 +40,8 @@ bool save_window_picture(HWND window, const std::wstring& file) {
     header.bfSize = header.bfOffBits + static_cast<DWORD>(pixels.size());
     std::FILE* out = _wfopen(file.c_str(), L"wb");
     if (!out) return false;
-    const bool written = std::fwrite(&header, sizeof header, 1, out) == 1 && std::fwrite(&info, sizeof info, 1, out) == 1 &&
+    const bool written = std::fwrite(&header, sizeof header, 1, out) == 1 &&
+                         std::fwrite(&info, sizeof info, 1, out) == 1 &&
                          std::fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
     return std::fclose(out) == 0 && written;
 }
