@@ -72,14 +72,15 @@ windows:
 package: build windows
 	@scripts/package "$(BUILD)" "$(WINDOWS_BUILD)"
 
-# clang-tidy, cppcheck, the layers' includes, and the format of the files changed since main.
+# clang-tidy, cppcheck, the layers' includes, and the format of every C++ file.
 lint: configure
 	@scripts/install-deps lint
 	@scripts/lint "$(BUILD)"
 
-# Formats the files changed since main in place.
+# Formats every C++ file in place.
 format:
-	@scripts/format-changed --fix
+	@scripts/install-deps lint
+	@scripts/format --fix
 
 clean:
 	@rm -rf $(BUILD) $(WINDOWS_BUILD)

@@ -1,10 +1,10 @@
 // Where zanverc looks for its lists when the system does not tell where it lives.
+#include "cli/program_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-
-#include "cli/program_folder.h"
 
 namespace zanver::test {
 namespace {

@@ -1,11 +1,12 @@
 // zanverc's command line read in-process: every form and option, and each wrong line with
 // the problem it reports.
+#include "cli/zanverc_options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/zanverc_options.h"
 #include "platform/paths.h"
 
 namespace zanverc {

@@ -1,11 +1,12 @@
 // The batch command line: how a line splits into arguments, which switch runs what, and
 // the paths it sets.
+#include "common/batch_command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "common/batch_command_line.h"
 #include "platform/wide_text.h"
 #include "tests/support/split_cases.h"
 

@@ -1,12 +1,12 @@
 // The INI form of the settings file, on its bytes: what the Windows profile functions read
 // and how a write keeps everything else in place.
+#include "common/settings_form.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
 #include <string>
-
-#include "common/settings_form.h"
 
 namespace {
 

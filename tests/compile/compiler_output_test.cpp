@@ -1,12 +1,13 @@
 // The compiler's output, as its real builds print it, read and moved onto the files a
 // user opens.
+#include "compile/compiler_output.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "compile/compiler_output.h"
 #include "compile/diagnostics.h"
 
 namespace zanver {

@@ -1,9 +1,9 @@
+#include "core/byte_classes.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
-
-#include "core/byte_classes.h"
 
 namespace zanver {
 namespace {

@@ -1,4 +1,6 @@
 // The single-line rewrites of the ipp pass, alone and in the order the pass runs them.
+#include "core/ipp_pass.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -6,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/ipp_pass.h"
 #include "core/line_sink.h"
 #include "core/run_output.h"
 #include "core/text_ops.h"

@@ -2,6 +2,8 @@
 // ReplacementList::apply only tries the entries whose find text occurs in the line, so it
 // is checked here against the plain form written step by step from the list rules, with
 // the find texts' transition table and without it.
+#include "core/replacement_list.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/replacement_list.h"
 #include "tests/core/plain_substitution.h"
 #include "tests/support/run_support.h"
 

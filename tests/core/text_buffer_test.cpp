@@ -1,4 +1,6 @@
 // Line rules of the text buffer: how file bytes split into lines and go back out.
+#include "core/text_buffer.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 
 #include "core/line_sink.h"
 #include "core/run_output.h"
-#include "core/text_buffer.h"
 #include "io/text_files.h"
 #include "tests/support/run_support.h"
 

@@ -1,10 +1,11 @@
 // The 1-based text operations of the test references and their edge rules, and the
 // text helpers the product shares.
+#include "core/text_ops.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/text_ops.h"
 #include "tests/support/text_oracles.h"
 
 namespace zanver {

@@ -1,10 +1,10 @@
 // UTF-8 checked, counted and made from UTF-16.
+#include "core/utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
-
-#include "core/utf8.h"
 
 namespace zanver::text {
 namespace {

@@ -1,9 +1,10 @@
 // File failure messages and the full stop the user reads them with.
+#include "io/file_error.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "io/file_error.h"
 #include "io/quoted_name.h"
 
 namespace zanver {

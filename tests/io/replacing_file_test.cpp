@@ -1,4 +1,6 @@
 // Replacing a named file whole or not at all: outputs, lists and the settings file alike.
+#include "io/replacing_file.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "io/byte_stream.h"
-#include "io/replacing_file.h"
 #include "io/safe_save.h"
 #include "io/text_files.h"
 #include "platform/file_identity.h"

@@ -1,4 +1,6 @@
 // The real open-file dialog behind the wrapper, driven while it is open.
+#include "qt/file_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +14,6 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "qt/file_dialog.h"
 #include "recording_dialogs.h"
 
 namespace {

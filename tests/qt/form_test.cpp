@@ -1,5 +1,7 @@
 // Both Qt windows put every control where the window layer's tables say: its kind, caption,
 // place and size, its frame, and the keyboard order.
+#include "qt/form.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -15,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "qt/form.h"
 #include "qt/gauge.h"
 #include "qt/list_editor.h"
 #include "qt/main_window.h"

@@ -1,11 +1,11 @@
+#include "qt/gauge.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <cmath>
-
-#include "qt/gauge.h"
 
 namespace {
 

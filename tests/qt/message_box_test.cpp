@@ -1,3 +1,5 @@
+#include "qt/message_box.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,7 +9,6 @@
 
 #include "io/file_error.h"
 #include "qt/dialogs.h"
-#include "qt/message_box.h"
 #include "recording_dialogs.h"
 
 using zanver::qt::MessageBox;

@@ -1,9 +1,9 @@
+#include "qt/qt_text.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringDecoder>
 #include <string>
-
-#include "qt/qt_text.h"
 
 using zanver::qt::from_code_page;
 using zanver::qt::to_code_page;

@@ -1,10 +1,10 @@
+#include "qt/translations.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
-
-#include "qt/translations.h"
 
 TEST(Translations, QtsOwnTextsComeInRussianWhenInstalled) {
     const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm");

@@ -1,12 +1,13 @@
 // Both Windows windows put every control where the window layer's tables say: its class,
 // caption, place and size at the window's DPI, whether it is shown, and the keyboard order.
+#include "win32/form.h"
+
 #include <commctrl.h>
 
 #include <vector>
 
 #include "tests/win32/window_fixture.h"
 #include "win32/dpi.h"
-#include "win32/form.h"
 #include "win32/gauge.h"
 #include "win32/list_editor.h"
 #include "window/layout.h"

@@ -1,11 +1,12 @@
 // The list editor, opened by the main window's "ipp" button and driven inside its modal
 // loop: add, change, replace, delete, save, close.
+#include "win32/list_editor.h"
+
 #include <commctrl.h>
 
 #include <functional>
 
 #include "tests/win32/window_fixture.h"
-#include "win32/list_editor.h"
 
 namespace zanver::win32::testing {
 namespace {

@@ -1,11 +1,11 @@
 // When a run processes pending events: every line without an interval, otherwise soon after
 // the interval has passed and never before it.
+#include "window/event_pacer.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
-
-#include "window/event_pacer.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The list editor's behaviour: the table, the used-row counter and the selection, the
 // button states, sorting and the saved layout, and what a failure leaves.
+#include "window/list_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "io/file_error.h"
 #include "tests/support/temp_folder.h"
 #include "tests/window/recording_views.h"
-#include "window/list_editor.h"
 
 namespace zanver::window {
 namespace {

@@ -1,6 +1,8 @@
 // The main window's behaviour: first start, the settings it reads and writes, the
 // conversion and editor buttons, the command line, the file picker, busy and idle, the
 // contact label and closing during a run.
+#include "window/main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include "tests/support/temp_folder.h"
 #include "tests/window/recording_views.h"
 #include "window/contact.h"
-#include "window/main_window.h"
 
 namespace zanver::window {
 namespace {

@@ -1,7 +1,7 @@
 // What a picked file puts into the path fields, with the platform's separators.
-#include <gtest/gtest.h>
-
 #include "window/picked_file.h"
+
+#include <gtest/gtest.h>
 
 namespace zanver::window {
 namespace {

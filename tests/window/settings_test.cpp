@@ -1,5 +1,7 @@
 // zanver.ini: the three paths, "ERROR" for what is missing, the 2047-character limit,
 // writes that keep the rest of the file, and failures that leave the old file whole.
+#include "window/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include "platform/paths.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
-#include "window/settings.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
