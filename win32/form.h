@@ -50,6 +50,8 @@ protected:
     // Ties `window` to this object: its messages come to `handle` from now on.
     void attach(HWND window);
     virtual LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) = 0;
+    // After WM_DPICHANGED: the window goes where the system suggests (`lparam`), its size kept.
+    void move_to_suggested_place(LPARAM lparam) const;
 
     HWND window_ = nullptr;
 

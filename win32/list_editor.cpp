@@ -413,13 +413,10 @@ LRESULT ListEditor::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         // The group box on the window colour.
         SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    case WM_DPICHANGED: {
+    case WM_DPICHANGED:
         lay_out(HIWORD(wparam));
-        const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-        SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        move_to_suggested_place(lparam);
         return 0;
-    }
     case WM_CLOSE:
         // The close box (or Alt+F4) closes without saving.
         closed_ = true;

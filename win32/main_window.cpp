@@ -531,13 +531,10 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         break;
-    case WM_DPICHANGED: {
+    case WM_DPICHANGED:
         lay_out(HIWORD(wparam));
-        const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-        SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        move_to_suggested_place(lparam);
         return 0;
-    }
     case WM_CLOSE:
         // During a run the close waits: the run writes its output, then the window goes.
         if (behaviour_.FormCloseQuery()) DestroyWindow(window_);
