@@ -48,6 +48,13 @@ public:
 private:
     static bool is_option(const std::string& argument) { return argument.size() > 1 && argument.front() == '-'; }
 
+    // An option's value: given with `=`, or the next argument; none when the arguments end.
+    std::optional<std::string> take_value(const std::optional<std::string>& attached) {
+        if (attached) return attached;
+        if (next_ < arguments_.size()) return arguments_[next_++];
+        return std::nullopt;
+    }
+
     // Handles one option; gives a result only when reading ends here.
     std::optional<CommandLine> read_option(const std::string& argument) {
         const auto equals = argument.find('=');
@@ -63,32 +70,19 @@ private:
             return read_switch(name);
         }
         if (name == "--list" || name == "--output" || name == "-o") {
-            std::string value;
-            if (attached) {
-                value = *attached;
-            } else if (next_ < arguments_.size()) {
-                value = arguments_[next_++];
-            } else {
-                return wrong("option '" + name + "' needs a file name");
-            }
-            if (value.empty()) return wrong("option '" + name + "' needs a file name");
+            const std::optional<std::string> value = take_value(attached);
+            if (!value || value->empty()) return wrong("option '" + name + "' needs a file name");
             if (name == "--list")
-                list_path_ = value;
+                list_path_ = *value;
             else
-                output_path_ = value;
+                output_path_ = *value;
             return std::nullopt;
         }
         if (name == "--compiler" || name == "--compiler-option" || name == "--int-dir" ||
             name == "--compile-time-limit" || name == "--eol" || name == "--include-style" || name == "--diagnostics") {
-            std::string value;
-            if (attached) {
-                value = *attached;
-            } else if (next_ < arguments_.size()) {
-                value = arguments_[next_++];
-            } else {
-                return wrong("option '" + name + "' needs a value");
-            }
-            return read_value(name, value);
+            const std::optional<std::string> value = take_value(attached);
+            if (!value) return wrong("option '" + name + "' needs a value");
+            return read_value(name, *value);
         }
         return wrong("unknown option " + quoted_argument(argument));
     }
