@@ -1,7 +1,4 @@
 #pragma once
-// Folder cli/: zanverc, the console converter; main.cpp is its whole flow, the rest is the
-// library zanverc_lib (options, jobs, the tree walk, reports).
-//
 // Runs a job: loads the list once, then converts its files, several at a time where they
 // cannot touch each other, and reports them in order.
 #include <cstddef>

@@ -1,7 +1,4 @@
 #pragma once
-// Folder common/: what both programs share above the files: this command line and the
-// settings file's form.
-//
 // The batch command line both programs read: how the line is split into arguments, and
 // what a dialect switch and a source file ask for.
 #include <string>

@@ -1,8 +1,4 @@
 #pragma once
-// Folder compile/: the SSL compiler run on zanverc's outputs, below the programs so the
-// windows may call it too. This file and compiler_output.h are pure text work (no files, no
-// system); compile_step.h runs the compiler.
-//
 // One report line for an editor or a CI job: a place, what kind, a message. Both the --marks
 // warnings and the compiler's errors go out in this form.
 #include <cstddef>

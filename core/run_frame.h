@@ -1,7 +1,4 @@
 #pragma once
-// Folder core/: the conversion itself, pure standard C++ (no files, no platform): text,
-// replacement lists, the two dialect passes and this frame. Everything else builds on it.
-//
 // The run frame: starts the output with the header template, hands every line from the
 // second on to the dialect's line step, and keeps the host told of progress.
 //

@@ -1,8 +1,4 @@
 #pragma once
-// Folder io/: files and streams around the core: byte streams, whole-file reads and
-// writes, the replacing file behind every write, guards, limits, and the two kinds of run
-// (streamed here for zanverc, held whole in buffered_run.h for the windows).
-//
 // A conversion streamed from a reader into a writer block by block (zanverc), holding a
 // block and two lines, never the whole text. Readers and writers work over any open handle:
 // a named file, standard input, standard output.

@@ -1,6 +1,4 @@
 #pragma once
-// Folder qt/: the Qt view of the windows (zanver on Linux), widget code only.
-//
 // Unit Main: the main window, Tzanver_main, drawn with Qt. What the window does lives in
 // window::Tzanver_main; this class shows its state, forwards the events and answers what it
 // asks for (boxes, the file dialog, the editor).

@@ -1,6 +1,4 @@
 #pragma once
-// Folder win32/: the Windows API view of the windows (zanver.exe), widget code only.
-//
 // The main window, Tzanver_main, on the Windows API: draws the state of the toolkit-free
 // main window (window/main_window.h) and forwards the user's events to it. It keeps only
 // widget code: what a click does is decided there.

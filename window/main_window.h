@@ -1,7 +1,4 @@
 #pragma once
-// Folder window/: what the two windows do, without a toolkit; the Qt view (qt/) and the
-// Windows API view (win32/) draw its state and forward their events to it.
-//
 // Unit Main without a toolkit: what the main window, Tzanver_main, does. It holds the
 // window's state (the paths, the debug switch, busy or idle, the gauge, the contact label)
 // and the buffers and active replacement list the conversion works on; its handlers are
