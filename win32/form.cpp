@@ -106,6 +106,13 @@ void FormWindow::move_to_suggested_place(LPARAM lparam) const {
     SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+LRESULT FormWindow::fill_background(HDC dc) const {
+    RECT area{};
+    GetClientRect(window_, &area);
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    return 1;
+}
+
 LRESULT CALLBACK FormWindow::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self) return DefWindowProcW(window, message, wparam, lparam);

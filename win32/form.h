@@ -52,6 +52,9 @@ protected:
     virtual LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) = 0;
     // After WM_DPICHANGED: the window goes where the system suggests (`lparam`), its size kept.
     void move_to_suggested_place(LPARAM lparam) const;
+    // The window colour over the whole client area; also for the themed group box, which has
+    // its parent draw what shows through it. Returns 1, the background being drawn.
+    LRESULT fill_background(HDC dc) const;
 
     HWND window_ = nullptr;
 

@@ -401,13 +401,7 @@ LRESULT ListEditor::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_NOTIFY: return notify(*reinterpret_cast<const NMHDR*>(lparam));
     case WM_PRINTCLIENT:
-    case WM_ERASEBKGND: {
-        // Also for the themed group box, which has its parent draw what shows through it.
-        RECT area{};
-        GetClientRect(window_, &area);
-        FillRect(reinterpret_cast<HDC>(wparam), &area, GetSysColorBrush(COLOR_BTNFACE));
-        return 1;
-    }
+    case WM_ERASEBKGND: return fill_background(reinterpret_cast<HDC>(wparam));
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         // The group box on the window colour.
