@@ -31,7 +31,7 @@ public:
     std::optional<int> exit_status() const { return exit_status_; }
 
     // window::MainView.
-    void show_parts(window::MainParts parts) override;
+    void show_parts(window::MainParts parts) final;  // also drawn from the constructor
     std::optional<std::string> pick_file(const window::FileRequest& request) override;
     void open_editor(Dialect dialect, const std::string& program_folder) override;
     void process_events() override;
