@@ -162,6 +162,9 @@ std::optional<ProcessResult> run_with_signal_at_write(const Sandbox& box, const 
 // copy is acted on once the output is whole; a kill leaves the old bytes whole beside it,
 // and the next run puts them back and writes the output whole.
 TEST(SystemLimits, ASignalDuringACopyInPlaceLeavesTheOutputWholeOrRecoverable) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the leak checker of the sanitizer build ends a program traced by strace";
+#endif
     Sandbox box;
     box.write("big.ipp", ipp_source_of(2 << 20));
     ASSERT_EQ(box.run({"--ipp", "-o", "whole.ssl", "big.ipp"}).exit_status, 0);

@@ -1,5 +1,6 @@
 // -r/--recursive: a folder stands for the dialect's sources below it; -v totals the run.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,6 +134,16 @@ TEST(Recursive, AnUnreadableFolderIsReportedAndTheRestConverted) {
 // Deep trees cost about what their folders cost: every level is walked, reported and
 // converted as in a shallow one.
 TEST(Recursive, ATreeTwoThousandFoldersDeepIsConvertedAndReportedInOrder) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The walk goes one call deeper a level, as deep as the path length limit lets a tree go.
+    // The address sanitizer's frames are several times the program's own, so its zanverc gets
+    // the room a normal stack gives the program.
+    rlimit stack{};
+    if (getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY) {
+        stack.rlim_cur = stack.rlim_max == RLIM_INFINITY ? rlim_t{1} << 30 : stack.rlim_max;
+        setrlimit(RLIMIT_STACK, &stack);
+    }
+#endif
     Sandbox box;
     constexpr int depth = 2000;
     std::string folder = "t";
