@@ -1,23 +1,56 @@
 #include "platform/memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 
 namespace zanver::platform {
 
+namespace {
+
+// The whole pages of `size` bytes inside [data, data + bytes), as madvise takes them.
+bool whole_pages(void* data, std::size_t bytes, std::uintptr_t size, void*& begin, std::size_t& length) {
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + size - 1) & ~(size - 1);
+    const std::uintptr_t end = (start + bytes) & ~(size - 1);
+    if (end <= first) return false;
+    begin = static_cast<char*>(data) + (first - start);
+    length = end - first;
+    return true;
+}
+
+}  // namespace
+
 void prefer_large_pages(void* data, std::size_t bytes) noexcept {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     // Only whole large pages inside the buffer can be given.
-    constexpr std::uintptr_t page = std::uintptr_t{1} << 21;
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (start + bytes) & ~(page - 1);
-    if (end > begin) madvise(static_cast<char*>(data) + (begin - start), end - begin, MADV_HUGEPAGE);
+    void* begin = nullptr;
+    std::size_t length = 0;
+    if (whole_pages(data, bytes, std::uintptr_t{1} << 21, begin, length)) madvise(begin, length, MADV_HUGEPAGE);
 #else
     (void)data;
     (void)bytes;
 #endif
+}
+
+void back_now(void* data, std::size_t bytes) noexcept {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    // Where the buffer has large pages this changes little; where it has none, the kernel
+    // fills the page table in one go (older kernels refuse the advice, which is fine).
+    void* begin = nullptr;
+    std::size_t length = 0;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    if (page != 0 && whole_pages(data, bytes, page, begin, length)) madvise(begin, length, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+void prepare_large_buffer(void* data, std::size_t room, std::size_t filled) noexcept {
+    prefer_large_pages(data, room);
+    back_now(data, filled < room ? filled : room);
 }
 
 }  // namespace zanver::platform
