@@ -12,8 +12,9 @@ TextBuffer::TextBuffer(std::initializer_list<std::string_view> lines) {
 TextBuffer::Splitter::Splitter(TextBuffer& target, std::size_t expected_bytes, MemoryAdvice advice) : target_(target) {
     target_.clear();
     // Room never written costs no memory, so the line table gets enough for lines of
-    // eight bytes on average; longer lines leave most of it untouched.
-    target_.reserve(expected_bytes, expected_bytes / 8 + 1, advice);
+    // eight bytes on average; longer lines leave most of it untouched. A script's lines
+    // are longer than 32 bytes, mostly: that much of the table is expected to fill.
+    target_.reserve(expected_bytes, expected_bytes / 8 + 1, advice, expected_bytes, expected_bytes / 32 + 1);
 }
 
 void TextBuffer::Splitter::feed(std::string_view bytes) {
@@ -88,12 +89,14 @@ void TextBuffer::clear() {
     starts_.assign(1, 0);
 }
 
-void TextBuffer::reserve(std::size_t bytes, std::size_t lines, MemoryAdvice advice) {
+void TextBuffer::reserve(std::size_t bytes, std::size_t lines, MemoryAdvice advice, std::size_t expected_bytes,
+                         std::size_t expected_lines) {
     text_.reserve(bytes);
     starts_.reserve(lines + 1);
     if (advice == nullptr) return;
-    advice(text_.data(), text_.capacity());
-    advice(starts_.data(), starts_.capacity() * sizeof(std::uint32_t));
+    advice(text_.data(), text_.capacity(), std::min(expected_bytes, text_.capacity()));
+    const std::size_t line_room = starts_.capacity() * sizeof(std::uint32_t);
+    advice(starts_.data(), line_room, std::min((expected_lines + 1) * sizeof(std::uint32_t), line_room));
 }
 
 std::string TextBuffer::to_bytes() const {

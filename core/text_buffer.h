@@ -12,8 +12,9 @@
 namespace zanver {
 
 // What the owner of a buffer may tell the system about a large block of its memory (the
-// platform's large-page hint, say); called with each block a reserve sets aside.
-using MemoryAdvice = void (*)(void* data, std::size_t bytes) noexcept;
+// platform's large-page hint, say); called with each block a reserve sets aside: its room
+// and how many of its bytes, from the start, the owner expects to fill.
+using MemoryAdvice = void (*)(void* data, std::size_t room, std::size_t filled) noexcept;
 
 class TextBuffer {
 public:
@@ -53,8 +54,10 @@ public:
     void append(std::string_view line);
     void clear();
     // Makes room for this many bytes of text and lines, so appending does not move them;
-    // `advice` hears of the blocks set aside.
-    void reserve(std::size_t bytes, std::size_t lines, MemoryAdvice advice = nullptr);
+    // `advice` hears of the blocks set aside, and that the text and the lines are expected
+    // to fill them up to `expected_bytes` and `expected_lines` (the rest is room to grow).
+    void reserve(std::size_t bytes, std::size_t lines, MemoryAdvice advice = nullptr, std::size_t expected_bytes = 0,
+                 std::size_t expected_lines = 0);
 
     // Every line followed by CR LF, nothing before or after.
     std::string to_bytes() const;

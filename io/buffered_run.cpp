@@ -19,9 +19,12 @@ void convert(Dialect dialect, Conversion& conversion, const RunPaths& paths, Run
     TextBufferSink sink(conversion.end_main);
     try {
         // The output is about as long as the source: room for a quarter more up front keeps
-        // it from being copied as it grows (room never written costs no memory).
+        // it from being copied as it grows (room never written costs no memory), and the
+        // source's own length of it is backed at once.
+        const std::size_t source_text = source.byte_size() - 2 * source.size();
         conversion.end_main.reserve(source.byte_size() + source.byte_size() / 4 + 4096,
-                                    source.size() + source.size() / 4 + 64, platform::prefer_large_pages);
+                                    source.size() + source.size() / 4 + 64, platform::prepare_large_buffer, source_text,
+                                    source.size());
         ReplacementList::Scratch scratch(conversion.Spisok_main);
         convert_lines(dialect, lines, sink, conversion.PredText, conversion.Spisok_main, scratch, host);
     } catch (const LineGrowsTooLong& error) {

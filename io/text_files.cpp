@@ -68,10 +68,11 @@ void split_into(TextBuffer& target, ByteReader& reader, const ReadLimits& limits
     const auto expected = std::filesystem::file_size(platform::to_fs_path(reader.name()), error);
     try {
         // Split while reading, piece by piece, so the text is copied once, straight into place.
-        // A large buffer (a whole script held by the window) fills with far fewer page faults.
+        // A large buffer (a whole script held by the window) fills with far fewer page faults,
+        // or with its pages backed in one call where the system gives no large pages.
         TextBuffer::Splitter splitter(
             target, error ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(expected, limits.total_bytes)),
-            platform::prefer_large_pages);
+            platform::prepare_large_buffer);
         std::vector<char> piece(std::size_t{1} << 16);
         std::uint64_t total = 0;
         for (;;) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -222,6 +223,53 @@ TEST(TextBuffer, AReadIntoTheLastTextsRoomReusesItAndFailsEmpty) {
     ByteReader endless_reader = ByteReader::open(endless);
     EXPECT_THROW(read_text_file_reusing(buffer, endless_reader), FileError);
     EXPECT_TRUE(buffer.empty());
+}
+
+// What a reserve tells its advice: each block's room, and how much of it is expected to
+// fill, never more than the room; the source's splitter expects its text's whole length.
+struct Advised {
+    const void* data;
+    std::size_t room;
+    std::size_t filled;
+};
+std::vector<Advised> advised;
+void record_advice(void* data, std::size_t room, std::size_t filled) noexcept {
+    advised.push_back({data, room, filled});
+}
+
+TEST(TextBuffer, AReserveTellsItsAdviceTheRoomAndWhatIsExpectedToFill) {
+    struct Case {
+        const char* name;
+        std::size_t bytes, lines, expected_bytes, expected_lines;
+    };
+    const Case cases[] = {
+        {"a part of the room", 100000, 20000, 60000, 5000},
+        {"nothing expected", 100000, 20000, 0, 0},
+        {"more than the room", 1000, 100, 5000, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextBuffer buffer;
+        advised.clear();
+        buffer.reserve(c.bytes, c.lines, record_advice, c.expected_bytes, c.expected_lines);
+        ASSERT_EQ(advised.size(), 2u);
+        EXPECT_GE(advised[0].room, c.bytes);
+        EXPECT_GE(advised[1].room, (c.lines + 1) * 4);
+        EXPECT_EQ(advised[0].filled, std::min(c.expected_bytes, advised[0].room));
+        EXPECT_EQ(advised[1].filled, std::min((c.expected_lines + 1) * 4, advised[1].room));
+        // The text appended lands in the block advised.
+        buffer.append("some line");
+        EXPECT_EQ(static_cast<const void*>(buffer.line(0).data()), advised[0].data);
+    }
+
+    // A source split into a buffer: its whole length is expected.
+    advised.clear();
+    TextBuffer source;
+    TextBuffer::Splitter splitter(source, 320000, record_advice);
+    ASSERT_EQ(advised.size(), 2u);
+    EXPECT_EQ(advised[0].filled, 320000u);
+    EXPECT_GT(advised[1].filled, 4u);
+    EXPECT_LE(advised[1].filled, advised[1].room);
 }
 
 }  // namespace
