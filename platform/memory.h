@@ -11,7 +11,8 @@ void prefer_large_pages(void* data, std::size_t bytes) noexcept;
 // Has the system back the pages of a buffer about to be filled now, all in one call,
 // instead of one page fault at a time as each page is first written: on a machine where
 // a first write costs 10-15 µs a page, that halves it. Only a hint; nothing happens where
-// unsupported or refused, and the bytes already there stay as they are.
+// unsupported or refused, or for a few pages only, and the bytes already there stay as
+// they are.
 void back_now(void* data, std::size_t bytes) noexcept;
 
 // Both, for a large buffer about to be filled: large pages over its whole room, and the

@@ -41,7 +41,9 @@ void back_now(void* data, std::size_t bytes) noexcept {
     void* begin = nullptr;
     std::size_t length = 0;
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    if (page != 0 && whole_pages(data, bytes, page, begin, length)) madvise(begin, length, MADV_POPULATE_WRITE);
+    // A few pages are cheaper to take one by one than the call.
+    if (page != 0 && whole_pages(data, bytes, page, begin, length) && length >= 16 * page)
+        madvise(begin, length, MADV_POPULATE_WRITE);
 #else
     (void)data;
     (void)bytes;

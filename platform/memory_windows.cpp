@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <mutex>
 
 namespace zanver::platform {
 
@@ -23,8 +24,12 @@ void back_now(void* data, std::size_t bytes) noexcept {
     const auto start = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
     const std::uintptr_t end = (start + bytes) & ~(page - 1);
-    if (end <= begin) return;
+    // A few pages are cheaper to take one by one than the calls below.
+    if (end <= begin || end - begin < 16 * page) return;
     const SIZE_T length = end - begin;
+    // The working set's limits belong to the whole process: one thread at a time.
+    static std::mutex limits;
+    const std::lock_guard<std::mutex> hold(limits);
     HANDLE self = GetCurrentProcess();
     SIZE_T minimum = 0;
     SIZE_T maximum = 0;

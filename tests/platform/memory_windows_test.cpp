@@ -1,6 +1,6 @@
 // Backing a buffer's pages at once on Windows: the pages asked for are in the working set
-// afterwards, those outside the range are not, the bytes stay, and the working set's
-// limits are as they were.
+// afterwards, those outside the range are not, the bytes stay, the working set's limits
+// are as they were, and a range of a few pages is left to be taken page by page.
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <psapi.h>
@@ -58,19 +58,20 @@ TEST_F(FreshMemory, BackNowBacksTheWholePagesOfTheRangeAndNoOthers) {
 
 TEST_F(FreshMemory, ARangeWithNoWholePageOrNoBufferIsLeftAlone) {
     zanver::platform::back_now(data_ + 100, page);  // inside pages 0 and 1, neither whole
+    zanver::platform::back_now(data_, 15 * page);   // too few pages to be worth the calls
     zanver::platform::back_now(data_, 0);
     zanver::platform::back_now(nullptr, page);
     EXPECT_EQ(backed_pages(data_, pages), std::vector<bool>(pages, false));
 }
 
 TEST_F(FreshMemory, APreparedBufferIsBackedOnlyAsFarAsItIsExpectedToFill) {
-    zanver::platform::prepare_large_buffer(data_, pages * page, 10 * page);
+    zanver::platform::prepare_large_buffer(data_, pages * page, 20 * page);
     const std::vector<bool> backed = backed_pages(data_, pages);
-    for (std::size_t i = 0; i < pages; ++i) EXPECT_EQ(backed[i], i < 10) << "page " << i;
+    for (std::size_t i = 0; i < pages; ++i) EXPECT_EQ(backed[i], i < 20) << "page " << i;
     // An expectation past the room backs no more than the room.
-    zanver::platform::prepare_large_buffer(data_, 20 * page, pages * page);
+    zanver::platform::prepare_large_buffer(data_, 40 * page, pages * page);
     const std::vector<bool> then = backed_pages(data_, pages);
-    for (std::size_t i = 0; i < pages; ++i) EXPECT_EQ(then[i], i < 20) << "page " << i;
+    for (std::size_t i = 0; i < pages; ++i) EXPECT_EQ(then[i], i < 40) << "page " << i;
 }
 
 }  // namespace
