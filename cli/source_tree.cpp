@@ -40,7 +40,7 @@ constexpr std::size_t most_open_folders = 128;
 
 class TreeWalk {
 public:
-    explicit TreeWalk(std::string_view extension) : extension_(extension) {}
+    TreeWalk(std::string_view extension, const SourceFound* found) : extension_(extension), found_(found) {}
 
     // `path_` holds the folder's name as the walk spells it.
     void walk(FolderReader folder) {
@@ -84,8 +84,12 @@ public:
             if (entry.kind == FolderEntry::Kind::regular && ends_with_ignoring_case(entry.name, extension_)) {
                 path_.resize(prefix_length);
                 path_ += entry.name;
-                tree_.sources.push_back(path_);
-                if (tree_.facts_complete) tree_.facts.push_back(std::move(facts[next_facts++]));
+                if (found_ != nullptr) {
+                    (*found_)(path_, tree_.facts_complete ? &facts[next_facts++] : nullptr);
+                } else {
+                    tree_.sources.push_back(path_);
+                    if (tree_.facts_complete) tree_.facts.push_back(std::move(facts[next_facts++]));
+                }
             } else if (entry.kind == FolderEntry::Kind::folder) {
                 path_.resize(prefix_length);
                 if (!folder.is_open()) {
@@ -146,6 +150,7 @@ private:
     }
 
     std::string_view extension_;
+    const SourceFound* found_;  // where the sources go as they are found, if not into tree_
     std::string path_;
     std::set<std::string> visited_;
     std::size_t open_folders_ = 0;
@@ -155,7 +160,13 @@ private:
 }  // namespace
 
 SourceTree find_sources(const std::string& folder, std::string_view extension) {
-    TreeWalk walk(extension);
+    TreeWalk walk(extension, nullptr);
+    walk.start(folder);
+    return walk.take();
+}
+
+SourceTree find_sources(const std::string& folder, std::string_view extension, const SourceFound& found) {
+    TreeWalk walk(extension, &found);
     walk.start(folder);
     return walk.take();
 }
