@@ -58,6 +58,9 @@ public:
 
     // One look at the entry `name` (links followed), as read() would give it when looked at.
     FolderEntry look(const std::string& name, std::size_t path_length) const;
+    // What look_at() tells of the entry `name`, for writing over it: nothing there where it
+    // cannot be looked at (see read()).
+    FileLook look_at(const std::string& name, std::size_t path_length) const;
 
 private:
     struct State;

@@ -71,6 +71,11 @@ bool FolderReader::is_open() const noexcept { return state_ && state_->open; }
 
 void FolderReader::close() noexcept {}
 
+FileLook FolderReader::look_at(const std::string& name, std::size_t) const {
+    if (!is_open()) return {};
+    return platform::look_at(from_fs_path(state_->path / to_fs_path(name)));
+}
+
 FolderEntry FolderReader::look(const std::string& name, std::size_t) const {
     const fs::path path = state_->path / to_fs_path(name);
     FolderEntry entry = entry_of(path, name);
