@@ -54,6 +54,12 @@ std::optional<std::uint64_t> ByteReader::size_hint() const { return facts().size
 
 ByteWriter ByteWriter::create(const std::string& name) { return ByteWriter(nullptr, name, true); }
 
+ByteWriter ByteWriter::create(const std::string& name, const platform::FileLook& look) {
+    ByteWriter writer(nullptr, name, true);
+    writer.look_ = look;
+    return writer;
+}
+
 ByteWriter::ByteWriter(std::FILE* stream, std::string name) : ByteWriter(stream, std::move(name), false) {}
 
 ByteWriter::ByteWriter(std::FILE* stream, std::string name, bool owned)

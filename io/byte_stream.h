@@ -59,6 +59,9 @@ public:
     // Nothing is opened before the first bytes go out (or close), so that a writer made
     // before the source has been read touches nothing.
     static ByteWriter create(const std::string& name);
+    // The same, with what a look at the name told just before (a walk of its folder), so
+    // that the name is not looked at again.
+    static ByteWriter create(const std::string& name, const platform::FileLook& look);
     // An open stream (standard output, say): flushed on close, but left open.
     ByteWriter(std::FILE* stream, std::string name);
     ByteWriter(ByteWriter&& other) noexcept;
