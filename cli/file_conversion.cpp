@@ -17,15 +17,17 @@ zanver::ByteReader open_source(const FileEnd& source) {
     return zanver::ByteReader::open(source.path());
 }
 
-zanver::ByteWriter open_output(const FileEnd& output) {
+zanver::ByteWriter open_output(const FileEnd& output, const zanver::platform::FileLook* look) {
     if (!output.is_file()) return zanver::ByteWriter(stdout, std::string(output.name()));
+    if (look != nullptr) return zanver::ByteWriter::create(output.path(), *look);
     return zanver::ByteWriter::create(output.path());
 }
 
 }  // namespace
 
 FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& list,
-                         zanver::ReplacementList::Scratch& scratch, zanver::LineSink* watcher) {
+                         zanver::ReplacementList::Scratch& scratch, zanver::LineSink* watcher,
+                         const zanver::platform::FileLook* output_look) {
     FileOutcome outcome;
     zanver::QuietHost host(job.debug);
     // With --compile the output's lines are mapped to their source lines on the way.
@@ -38,7 +40,7 @@ FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& l
             return outcome;
         }
         // The output is looked at once: for the list, for the source, and to replace it.
-        zanver::ByteWriter output = open_output(file.output);
+        zanver::ByteWriter output = open_output(file.output, output_look);
         // By identity, so standard output sent into the list (">> list") is refused too.
         zanver::refuse_output_as_list(list.file, output);
         zanver::ByteReader source = open_source(file.source);

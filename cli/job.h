@@ -68,7 +68,8 @@ struct WalkedFile {
     zanver::platform::FileIdentity source;
     bool output_exists = false;
     zanver::platform::FileIdentity output;
-    std::string output_place;  // the folder's key and the output's name, when it does not exist
+    std::string output_place;                // the folder's key and the output's name, when it does not exist
+    zanver::platform::FileLook output_look;  // the look at the output's name (none: not there)
 
     friend bool operator==(const WalkedFile&, const WalkedFile&) = default;
 };

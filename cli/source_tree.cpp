@@ -133,14 +133,15 @@ private:
                              [](const FolderEntry& e, const std::string& name) { return e.name < name; });
         if (listed != entries.end() && listed->name == output) {
             // An output there already: who it is (a hard link to another file of the walk
-            // makes the two one file).
-            const FolderEntry look = listed->looked_at ? *listed : folder.look(output, prefix_length);
-            if (!look.looked_at || look.link) {
+            // makes the two one file), and all that writing over it needs to know.
+            const zanver::platform::FileLook look = folder.look_at(output, prefix_length);
+            if (look.kind != zanver::platform::FileLook::Kind::regular || look.through_link) {
                 tree_.facts_complete = false;
                 return facts;
             }
             facts.output_exists = true;
             facts.output = look.identity;
+            facts.output_look = look;
         } else {
             facts.output_place = folder.key();
             facts.output_place += '/';
