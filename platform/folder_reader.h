@@ -25,9 +25,11 @@ struct FolderEntry {
     Kind kind = Kind::other;
     // Whether the entry itself is a symbolic link.
     bool link = false;
-    // For a regular entry that was looked at (see FolderReader::read): who the file is.
+    // For a regular entry that was looked at (see FolderReader::read): who the file is, and
+    // its size.
     bool looked_at = false;
     FileIdentity identity;
+    std::uint64_t size = 0;
 };
 
 class FolderReader {

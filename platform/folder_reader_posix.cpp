@@ -103,6 +103,7 @@ FolderEntry FolderReader::look(const std::string& name, std::size_t path_length)
         entry.kind = FolderEntry::Kind::regular;
         entry.looked_at = true;
         entry.identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+        entry.size = static_cast<std::uint64_t>(info.st_size);
     } else {
         entry.kind = FolderEntry::Kind::other;
     }
