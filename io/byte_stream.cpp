@@ -15,6 +15,12 @@ ByteReader ByteReader::open(const std::string& name) {
     return ByteReader(stream, name, true);
 }
 
+ByteReader ByteReader::open(const std::string& name, const platform::OpenFileFacts& facts) {
+    ByteReader reader = open(name);
+    reader.facts_ = facts;
+    return reader;
+}
+
 ByteReader ByteReader::open_regular(const std::string& name) {
     std::FILE* stream = platform::open_regular_file(name);
     if (stream == nullptr) throw FileError(FileFailure::cannot_open, name);

@@ -20,6 +20,9 @@ class ByteReader {
 public:
     // Opens a named file: "Cannot open file" when it cannot be opened.
     static ByteReader open(const std::string& name);
+    // The same, with what a look at the name told just before (a walk of its folder), so
+    // that the open file is not looked at again.
+    static ByteReader open(const std::string& name, const platform::OpenFileFacts& facts);
     // Opens a named ordinary file only, never waiting on it: "Cannot open file" for a pipe,
     // a device or a folder too.
     static ByteReader open_regular(const std::string& name);
