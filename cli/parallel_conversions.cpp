@@ -67,11 +67,11 @@ ParallelConversions::~ParallelConversions() {
     for (std::thread& worker : workers_) worker.join();
 }
 
-void ParallelConversions::add(FileJob file, std::optional<zanver::platform::FileLook> output_look) {
+void ParallelConversions::add(FileJob file, std::optional<WalkedFile> walked) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         files_.push_back(std::move(file));
-        output_looks_.push_back(std::move(output_look));
+        walked_.push_back(std::move(walked));
         outcomes_.emplace_back();
         const std::string_view output = files_.back().output.name();
         const std::size_t cut = output.find_last_of(zanver::platform::name_starts_after);
@@ -119,11 +119,11 @@ void ParallelConversions::work() {
         }
         const std::size_t index = take_next();
         const FileJob& file = files_[index];
-        const std::optional<zanver::platform::FileLook>& output_look = output_looks_[index];
+        const std::optional<WalkedFile>& walked = walked_[index];
         lock.unlock();
         FileOutcome outcome;
         try {
-            outcome = convert_file(job_, file, list_, scratch, nullptr, output_look ? &*output_look : nullptr);
+            outcome = convert_file(job_, file, list_, scratch, nullptr, walked ? &*walked : nullptr);
         } catch (...) {
             outcome.escaped = std::current_exception();
         }
@@ -168,11 +168,10 @@ FileOutcome ParallelConversions::take(std::size_t index) {
         // No worker has begun it (every file before it is taken): converted here.
         mark_taken(index);
         const FileJob& file = files_[index];
-        const std::optional<zanver::platform::FileLook>& output_look = output_looks_[index];
+        const std::optional<WalkedFile>& walked = walked_[index];
         lock.unlock();
         if (!own_scratch_) own_scratch_.emplace(list_.entries);
-        FileOutcome outcome =
-            convert_file(job_, file, list_, *own_scratch_, nullptr, output_look ? &*output_look : nullptr);
+        FileOutcome outcome = convert_file(job_, file, list_, *own_scratch_, nullptr, walked ? &*walked : nullptr);
         lock.lock();
         --busy_[folder];
         return outcome;

@@ -57,9 +57,9 @@ public:
     ParallelConversions(const ParallelConversions&) = delete;
     ParallelConversions& operator=(const ParallelConversions&) = delete;
 
-    // The next file of the job: converted once a worker is free, with what a walk saw at its
-    // output's name where that still holds (see convert_file).
-    void add(FileJob file, std::optional<zanver::platform::FileLook> output_look = std::nullopt);
+    // The next file of the job: converted once a worker is free, with what a walk knew of it
+    // where that still holds (see convert_file).
+    void add(FileJob file, std::optional<WalkedFile> walked = std::nullopt);
     // No file comes after those added: idle workers end.
     void finish_adding();
     std::size_t size() const { return files_.size(); }  // for the thread that adds
@@ -81,7 +81,7 @@ private:
     std::size_t threads_;    // the most workers to start
     // The files as added (a deque, so that a worker's file stays where it is as more come).
     std::deque<FileJob> files_;
-    std::deque<std::optional<zanver::platform::FileLook>> output_looks_;
+    std::deque<std::optional<WalkedFile>> walked_;
     std::deque<std::optional<FileOutcome>> outcomes_;
     // The files by the folder of their output, folders in the order they first come.
     std::vector<std::vector<std::size_t>> folders_;

@@ -109,8 +109,8 @@ ExitStatus convert_while_walking(const Job& job, const ListInUse& in_use, std::s
     const SourceFound found = [&](std::string path, const WalkedFile* facts) {
         FileJob file = FileJob::beside(std::move(path));
         if (later.empty() && facts != nullptr && apart.add(*facts)) {
-            // No file before it can change its output: the walk's look at it holds.
-            conversions.add(std::move(file), facts->output_look);
+            // No file before it can change it: what the walk knew of it holds.
+            conversions.add(std::move(file), *facts);
             return;
         }
         if (later.empty() && facts == nullptr) facts_lost = true;

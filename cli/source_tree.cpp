@@ -127,6 +127,7 @@ private:
             return facts;
         }
         facts.source = entry.identity;
+        facts.source_size = entry.size;
         const std::string output = entry.name + ".ssl";
         const auto listed =
             std::lower_bound(entries.begin(), entries.end(), output,
