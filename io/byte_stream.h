@@ -64,7 +64,9 @@ public:
     static ByteWriter create(const std::string& name);
     // The same, with what a look at the name told just before (a walk of its folder), so
     // that the name is not looked at again.
-    static ByteWriter create(const std::string& name, const platform::FileLook& look);
+    // `copy_beside` false: a listing of the folder showed no copy of old bytes beside it
+    // (see ReplacingFile).
+    static ByteWriter create(const std::string& name, const platform::FileLook& look, bool copy_beside = true);
     // An open stream (standard output, say): flushed on close, but left open.
     ByteWriter(std::FILE* stream, std::string name);
     ByteWriter(ByteWriter&& other) noexcept;
@@ -98,6 +100,7 @@ private:
     std::string name_;
     bool owned_;                                      // a named file
     mutable std::optional<platform::FileLook> look_;  // a named file's, once looked at
+    bool copy_beside_ = true;                         // a copy of old bytes may be beside it
     std::unique_ptr<ReplacingFile> file_;
 };
 
