@@ -20,7 +20,8 @@ zanver::ByteReader open_source(const FileEnd& source, const WalkedFile* walked) 
 
 zanver::ByteWriter open_output(const FileEnd& output, const WalkedFile* walked) {
     if (!output.is_file()) return zanver::ByteWriter(stdout, std::string(output.name()));
-    if (walked != nullptr) return zanver::ByteWriter::create(output.path(), walked->output_look);
+    if (walked != nullptr)
+        return zanver::ByteWriter::create(output.path(), walked->output_look, walked->output_copy_beside);
     return zanver::ByteWriter::create(output.path());
 }
 

@@ -72,6 +72,7 @@ struct WalkedFile {
     zanver::platform::FileIdentity output;
     std::string output_place;                // the folder's key and the output's name, when it does not exist
     zanver::platform::FileLook output_look;  // the look at the output's name (none: not there)
+    bool output_copy_beside = true;          // the folder may hold a copy of the output's old bytes
 
     friend bool operator==(const WalkedFile&, const WalkedFile&) = default;
 };

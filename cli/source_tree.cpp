@@ -9,6 +9,7 @@
 
 #include "cli/console.h"
 #include "io/file_error.h"
+#include "io/replacing_file.h"
 #include "platform/folder_reader.h"
 #include "platform/paths.h"
 
@@ -143,6 +144,13 @@ private:
             facts.output_exists = true;
             facts.output = look.identity;
             facts.output_look = look;
+            // A copy in place cut short leaves a copy of the old bytes beside the output,
+            // which the next write puts back first: without one, nothing to look for.
+            const std::string copy = zanver::old_bytes_copy_prefix(output);
+            const auto after =
+                std::lower_bound(entries.begin(), entries.end(), copy,
+                                 [](const FolderEntry& e, const std::string& name) { return e.name < name; });
+            facts.output_copy_beside = after != entries.end() && after->name.compare(0, copy.size(), copy) == 0;
         } else {
             facts.output_place = folder.key();
             facts.output_place += '/';
