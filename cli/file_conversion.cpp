@@ -12,20 +12,24 @@ namespace zanverc {
 
 namespace {
 
-zanver::ByteReader open_source(const FileEnd& source) {
+zanver::ByteReader open_source(const FileEnd& source, const WalkedFile* walked) {
     if (!source.is_file()) return zanver::ByteReader(stdin, std::string(source.name()));
+    if (walked != nullptr) return zanver::ByteReader::open(source.path(), {walked->source, walked->source_size});
     return zanver::ByteReader::open(source.path());
 }
 
-zanver::ByteWriter open_output(const FileEnd& output) {
+zanver::ByteWriter open_output(const FileEnd& output, const WalkedFile* walked) {
     if (!output.is_file()) return zanver::ByteWriter(stdout, std::string(output.name()));
+    if (walked != nullptr)
+        return zanver::ByteWriter::create(output.path(), walked->output_look, walked->output_copy_beside);
     return zanver::ByteWriter::create(output.path());
 }
 
 }  // namespace
 
 FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& list,
-                         zanver::ReplacementList::Scratch& scratch, zanver::LineSink* watcher) {
+                         zanver::ReplacementList::Scratch& scratch, zanver::LineSink* watcher,
+                         const WalkedFile* walked) {
     FileOutcome outcome;
     zanver::QuietHost host(job.debug);
     // With --compile the output's lines are mapped to their source lines on the way.
@@ -33,15 +37,15 @@ FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& l
     if (job.compile) watcher = &line_map;
     try {
         if (job.check) {
-            zanver::ByteReader source = open_source(file.source);
+            zanver::ByteReader source = open_source(file.source, walked);
             check_file(job, file, source, list.entries, scratch, host, watcher, line_map, outcome);
             return outcome;
         }
         // The output is looked at once: for the list, for the source, and to replace it.
-        zanver::ByteWriter output = open_output(file.output);
+        zanver::ByteWriter output = open_output(file.output, walked);
         // By identity, so standard output sent into the list (">> list") is refused too.
         zanver::refuse_output_as_list(list.file, output);
-        zanver::ByteReader source = open_source(file.source);
+        zanver::ByteReader source = open_source(file.source, walked);
         outcome.counts =
             zanver::convert_stream(job.dialect, source, output, list.entries, scratch, host, watcher, job.form);
         if (job.compile) compile_output(job, file, line_map, outcome);

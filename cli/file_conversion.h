@@ -34,8 +34,11 @@ struct ListInUse {
 
 // Converts one file of the job; the output lines go to `watcher` too, when there is one.
 // An output that is the list file is refused before anything is opened. `scratch` serves
-// the list, from file to file of one thread.
+// the list, from file to file of one thread. `walked` is what a walk of the file's folder
+// knew of the source and the output, when nothing can have changed them since (no file
+// before it in the job touches them): neither is then looked at again.
 FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& list,
-                         zanver::ReplacementList::Scratch& scratch, zanver::LineSink* watcher);
+                         zanver::ReplacementList::Scratch& scratch, zanver::LineSink* watcher,
+                         const WalkedFile* walked = nullptr);
 
 }  // namespace zanverc

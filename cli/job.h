@@ -1,6 +1,7 @@
 #pragma once
 // What to convert, however the command line spelled it.
 #include <cassert>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,9 +67,12 @@ struct FileJob {
 // exists, or else which folder it will be made in and under what name.
 struct WalkedFile {
     zanver::platform::FileIdentity source;
+    std::uint64_t source_size = 0;
     bool output_exists = false;
     zanver::platform::FileIdentity output;
-    std::string output_place;  // the folder's key and the output's name, when it does not exist
+    std::string output_place;                // the folder's key and the output's name, when it does not exist
+    zanver::platform::FileLook output_look;  // the look at the output's name (none: not there)
+    bool output_copy_beside = true;          // the folder may hold a copy of the output's old bytes
 
     friend bool operator==(const WalkedFile&, const WalkedFile&) = default;
 };

@@ -65,17 +65,13 @@ int run(int argc, char** argv) {
         job.compiler_options = compiler.settings.options;
     }
 
-    // 3. The files: with -r a folder stands for the sources below it; what the walk cannot
-    //    reach is reported and counted, and the rest is converted all the same.
-    const zanverc::TreeWalkOutcome walk = zanverc::expand_folders(job);
-
-    // 4. The list: the one named, or the dialect's beside the program.
+    // 3. The list: the one named, or the dialect's beside the program.
     const std::string folder = job.list_path.empty() ? zanverc::program_folder(argc > 0 ? argv[0] : "") : "";
     const std::string list = zanverc::list_file_path(folder, job.list_path, zanver::list_file_name(job.dialect));
 
-    // 5. Load the list, convert each file, report.
-    const zanverc::ExitStatus status = zanverc::run_job(job, list, walk.failed_paths);
-    return walk.failed_paths == 0 ? status : zanverc::exit_file_failed;
+    // 4. The files (with -r a folder stands for the sources below it): load the list,
+    //    convert each file, report.
+    return zanverc::run_job(std::move(job), list);
 }
 
 }  // namespace

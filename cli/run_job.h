@@ -9,10 +9,11 @@
 
 namespace zanverc {
 
-// Converts every file of the job with the list file at `list_path`. A file that fails is
-// reported and the next one goes on; an unreadable list converts nothing. A file whose
-// output is the list itself, under any name, is refused before anything is written.
-// `failed_before` files already failed on the way here (a tree walk); the totals count them.
-ExitStatus run_job(const Job& job, const std::string& list_path, std::size_t failed_before = 0);
+// Converts every file of the job with the list file at `list_path`; with -r a folder stands
+// for the dialect's sources below it, and each path the walk cannot reach is reported as
+// "Cannot open file" and counted, before any file's report. A file that fails is reported
+// and the next one goes on; an unreadable list converts nothing. A file whose output is the
+// list itself, under any name, is refused before anything is written.
+ExitStatus run_job(Job job, const std::string& list_path);
 
 }  // namespace zanverc

@@ -9,6 +9,7 @@
 
 #include "cli/console.h"
 #include "io/file_error.h"
+#include "io/replacing_file.h"
 #include "platform/folder_reader.h"
 #include "platform/paths.h"
 
@@ -40,7 +41,7 @@ constexpr std::size_t most_open_folders = 128;
 
 class TreeWalk {
 public:
-    explicit TreeWalk(std::string_view extension) : extension_(extension) {}
+    TreeWalk(std::string_view extension, const SourceFound* found) : extension_(extension), found_(found) {}
 
     // `path_` holds the folder's name as the walk spells it.
     void walk(FolderReader folder) {
@@ -84,8 +85,12 @@ public:
             if (entry.kind == FolderEntry::Kind::regular && ends_with_ignoring_case(entry.name, extension_)) {
                 path_.resize(prefix_length);
                 path_ += entry.name;
-                tree_.sources.push_back(path_);
-                if (tree_.facts_complete) tree_.facts.push_back(std::move(facts[next_facts++]));
+                if (found_ != nullptr) {
+                    (*found_)(path_, tree_.facts_complete ? &facts[next_facts++] : nullptr);
+                } else {
+                    tree_.sources.push_back(path_);
+                    if (tree_.facts_complete) tree_.facts.push_back(std::move(facts[next_facts++]));
+                }
             } else if (entry.kind == FolderEntry::Kind::folder) {
                 path_.resize(prefix_length);
                 if (!folder.is_open()) {
@@ -123,20 +128,29 @@ private:
             return facts;
         }
         facts.source = entry.identity;
+        facts.source_size = entry.size;
         const std::string output = entry.name + ".ssl";
         const auto listed =
             std::lower_bound(entries.begin(), entries.end(), output,
                              [](const FolderEntry& e, const std::string& name) { return e.name < name; });
         if (listed != entries.end() && listed->name == output) {
             // An output there already: who it is (a hard link to another file of the walk
-            // makes the two one file).
-            const FolderEntry look = listed->looked_at ? *listed : folder.look(output, prefix_length);
-            if (!look.looked_at || look.link) {
+            // makes the two one file), and all that writing over it needs to know.
+            const zanver::platform::FileLook look = folder.look_at(output, prefix_length);
+            if (look.kind != zanver::platform::FileLook::Kind::regular || look.through_link) {
                 tree_.facts_complete = false;
                 return facts;
             }
             facts.output_exists = true;
             facts.output = look.identity;
+            facts.output_look = look;
+            // A copy in place cut short leaves a copy of the old bytes beside the output,
+            // which the next write puts back first: without one, nothing to look for.
+            const std::string copy = zanver::old_bytes_copy_prefix(output);
+            const auto after =
+                std::lower_bound(entries.begin(), entries.end(), copy,
+                                 [](const FolderEntry& e, const std::string& name) { return e.name < name; });
+            facts.output_copy_beside = after != entries.end() && after->name.compare(0, copy.size(), copy) == 0;
         } else {
             facts.output_place = folder.key();
             facts.output_place += '/';
@@ -146,6 +160,7 @@ private:
     }
 
     std::string_view extension_;
+    const SourceFound* found_;  // where the sources go as they are found, if not into tree_
     std::string path_;
     std::set<std::string> visited_;
     std::size_t open_folders_ = 0;
@@ -155,7 +170,13 @@ private:
 }  // namespace
 
 SourceTree find_sources(const std::string& folder, std::string_view extension) {
-    TreeWalk walk(extension);
+    TreeWalk walk(extension, nullptr);
+    walk.start(folder);
+    return walk.take();
+}
+
+SourceTree find_sources(const std::string& folder, std::string_view extension, const SourceFound& found) {
+    TreeWalk walk(extension, &found);
     walk.start(folder);
     return walk.take();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The sources below a folder, for --recursive.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,15 @@ struct SourceTree {
 // so linked folders cannot make the walk loop. The top folder must be readable: when it is
 // not, it is the one unreachable path.
 SourceTree find_sources(const std::string& folder, std::string_view extension);
+
+// Called for each source as the walk finds it, in the order of SourceTree::sources, with what
+// the walk knew of it; `facts` is null from the first source whose facts are incomplete on.
+using SourceFound = std::function<void(std::string path, const WalkedFile* facts)>;
+
+// The same walk, each source handed to `found` as soon as it is found rather than kept in
+// the tree (whose `sources` and `facts` stay empty), so that its conversion can begin while
+// the walk goes on.
+SourceTree find_sources(const std::string& folder, std::string_view extension, const SourceFound& found);
 
 // Whether the path names a folder (following links).
 bool is_folder(const std::string& path);

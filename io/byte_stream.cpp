@@ -15,6 +15,12 @@ ByteReader ByteReader::open(const std::string& name) {
     return ByteReader(stream, name, true);
 }
 
+ByteReader ByteReader::open(const std::string& name, const platform::OpenFileFacts& facts) {
+    ByteReader reader = open(name);
+    reader.facts_ = facts;
+    return reader;
+}
+
 ByteReader ByteReader::open_regular(const std::string& name) {
     std::FILE* stream = platform::open_regular_file(name);
     if (stream == nullptr) throw FileError(FileFailure::cannot_open, name);
@@ -54,6 +60,13 @@ std::optional<std::uint64_t> ByteReader::size_hint() const { return facts().size
 
 ByteWriter ByteWriter::create(const std::string& name) { return ByteWriter(nullptr, name, true); }
 
+ByteWriter ByteWriter::create(const std::string& name, const platform::FileLook& look, bool copy_beside) {
+    ByteWriter writer(nullptr, name, true);
+    writer.look_ = look;
+    writer.copy_beside_ = copy_beside;
+    return writer;
+}
+
 ByteWriter::ByteWriter(std::FILE* stream, std::string name) : ByteWriter(stream, std::move(name), false) {}
 
 ByteWriter::ByteWriter(std::FILE* stream, std::string name, bool owned)
@@ -64,6 +77,7 @@ ByteWriter::ByteWriter(ByteWriter&& other) noexcept
       name_(std::move(other.name_)),
       owned_(std::exchange(other.owned_, false)),
       look_(other.look_),
+      copy_beside_(other.copy_beside_),
       file_(std::move(other.file_)) {}
 
 ByteWriter::~ByteWriter() = default;
@@ -71,7 +85,7 @@ ByteWriter::~ByteWriter() = default;
 void ByteWriter::open_named() {
     if (!look_) look_ = platform::look_at(name_);
     file_ = std::make_unique<ReplacingFile>(name_, *look_, FileRole::output, FileFailure::cannot_create,
-                                            FileFailure::unable_to_write);
+                                            FileFailure::unable_to_write, ReplacingFileCalls{}, copy_beside_);
 }
 
 void ByteWriter::write(std::string_view bytes) {

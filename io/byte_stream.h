@@ -20,6 +20,9 @@ class ByteReader {
 public:
     // Opens a named file: "Cannot open file" when it cannot be opened.
     static ByteReader open(const std::string& name);
+    // The same, with what a look at the name told just before (a walk of its folder), so
+    // that the open file is not looked at again.
+    static ByteReader open(const std::string& name, const platform::OpenFileFacts& facts);
     // Opens a named ordinary file only, never waiting on it: "Cannot open file" for a pipe,
     // a device or a folder too.
     static ByteReader open_regular(const std::string& name);
@@ -59,6 +62,11 @@ public:
     // Nothing is opened before the first bytes go out (or close), so that a writer made
     // before the source has been read touches nothing.
     static ByteWriter create(const std::string& name);
+    // The same, with what a look at the name told just before (a walk of its folder), so
+    // that the name is not looked at again.
+    // `copy_beside` false: a listing of the folder showed no copy of old bytes beside it
+    // (see ReplacingFile).
+    static ByteWriter create(const std::string& name, const platform::FileLook& look, bool copy_beside = true);
     // An open stream (standard output, say): flushed on close, but left open.
     ByteWriter(std::FILE* stream, std::string name);
     ByteWriter(ByteWriter&& other) noexcept;
@@ -92,6 +100,7 @@ private:
     std::string name_;
     bool owned_;                                      // a named file
     mutable std::optional<platform::FileLook> look_;  // a named file's, once looked at
+    bool copy_beside_ = true;                         // a copy of old bytes may be beside it
     std::unique_ptr<ReplacingFile> file_;
 };
 

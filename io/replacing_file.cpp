@@ -123,10 +123,12 @@ std::string old_bytes_name(std::string_view folder, std::string_view target, con
     return name;
 }
 
-// Where the old bytes' copy of the file `target` may be: beside it, then in the user's
-// temporary folder.
-std::vector<std::string> old_bytes_names(std::string_view target, const platform::FileIdentity& identity) {
-    std::vector<std::string> names{old_bytes_name(folder_of(target), target, identity)};
+// Where the old bytes' copy of the file `target` may be: beside it (unless a listing told
+// otherwise), then in the user's temporary folder.
+std::vector<std::string> old_bytes_names(std::string_view target, const platform::FileIdentity& identity,
+                                         bool beside = true) {
+    std::vector<std::string> names;
+    if (beside) names.push_back(old_bytes_name(folder_of(target), target, identity));
     const std::string temporary = platform::temporary_folder();
     if (!temporary.empty()) names.push_back(old_bytes_name(temporary, target, identity));
     return names;
@@ -206,6 +208,13 @@ bool put_back(std::FILE* out, const std::string& backup, const ReplacingFileCall
 
 }  // namespace
 
+std::string old_bytes_copy_prefix(std::string_view name) {
+    std::string prefix = temp_prefix(name);
+    prefix.resize(prefix.size() - temp_marker.size());
+    prefix += old_marker;
+    return prefix;
+}
+
 bool restore_after_cut_copy(const std::string& name, const ReplacingFileCalls& calls) {
     const std::optional<platform::FileIdentity> identity = platform::regular_file_identity(name);
     if (!identity) return true;
@@ -231,7 +240,8 @@ ReplacingFile::ReplacingFile(const std::string& name, FileRole role, FileFailure
     : ReplacingFile(name, platform::look_at(name), role, open_failure, write_failure, calls) {}
 
 ReplacingFile::ReplacingFile(const std::string& name, const platform::FileLook& look, FileRole role,
-                             FileFailure open_failure, FileFailure write_failure, const ReplacingFileCalls& calls)
+                             FileFailure open_failure, FileFailure write_failure, const ReplacingFileCalls& calls,
+                             bool copy_beside)
     : calls_(calls),
       name_(name),
       role_(role),
@@ -251,7 +261,7 @@ ReplacingFile::ReplacingFile(const std::string& name, const platform::FileLook& 
     if (target.kind == platform::FileLook::Kind::regular) {
         // A copy in place cut short before: the old bytes go back first.
         bool cut_copy = false;
-        for (const std::string& backup : old_bytes_names(target_, target.identity))
+        for (const std::string& backup : old_bytes_names(target_, target.identity, copy_beside || look.through_link))
             cut_copy = cut_copy || exists_as_file(backup);
         if (cut_copy && restore_after_cut_copy(target_, calls_)) target = platform::look_at(target_);
     }

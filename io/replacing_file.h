@@ -84,6 +84,10 @@ bool restore_after_cut_copy(const std::string& name, const ReplacingFileCalls& c
 //   or read of the file puts the old bytes back first (restore_after_cut_copy).
 //
 // Destroying it without commit() (an exception on the way) abandons the new bytes.
+// ".NAME.zanver-old-": how the name of the copy of the old bytes that a copy in place cut
+// short leaves beside the file `name` (a name without its folder) begins.
+std::string old_bytes_copy_prefix(std::string_view name);
+
 class ReplacingFile {
 public:
     // Raises FileError `open_failure` naming `name` when the file cannot be written at all.
@@ -91,9 +95,10 @@ public:
     ReplacingFile(const std::string& name, FileRole role, FileFailure open_failure, FileFailure write_failure,
                   const ReplacingFileCalls& calls = {});
     // The same with the look at `name` its caller took just before (to guard it), so the
-    // system is not asked again.
+    // system is not asked again; and, where the caller knows from a listing of the folder
+    // that no copy of old bytes is beside the file, `copy_beside` false.
     ReplacingFile(const std::string& name, const platform::FileLook& look, FileRole role, FileFailure open_failure,
-                  FileFailure write_failure, const ReplacingFileCalls& calls = {});
+                  FileFailure write_failure, const ReplacingFileCalls& calls = {}, bool copy_beside = true);
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
     ~ReplacingFile();

@@ -53,6 +53,7 @@ struct FileLook {
     std::uint32_t group = 0;
 
     bool exists() const noexcept { return kind != Kind::none; }
+    friend bool operator==(const FileLook&, const FileLook&) = default;
     std::optional<FileIdentity> regular_identity() const {
         if (kind != Kind::regular) return std::nullopt;
         return identity;

@@ -25,9 +25,11 @@ struct FolderEntry {
     Kind kind = Kind::other;
     // Whether the entry itself is a symbolic link.
     bool link = false;
-    // For a regular entry that was looked at (see FolderReader::read): who the file is.
+    // For a regular entry that was looked at (see FolderReader::read): who the file is, and
+    // its size.
     bool looked_at = false;
     FileIdentity identity;
+    std::uint64_t size = 0;
 };
 
 class FolderReader {
@@ -58,6 +60,9 @@ public:
 
     // One look at the entry `name` (links followed), as read() would give it when looked at.
     FolderEntry look(const std::string& name, std::size_t path_length) const;
+    // What look_at() tells of the entry `name`, for writing over it: nothing there where it
+    // cannot be looked at (see read()).
+    FileLook look_at(const std::string& name, std::size_t path_length) const;
 
 private:
     struct State;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/file_look_posix.h"
+
 namespace zanver::platform {
 
 struct FolderReader::State {
@@ -101,10 +103,16 @@ FolderEntry FolderReader::look(const std::string& name, std::size_t path_length)
         entry.kind = FolderEntry::Kind::regular;
         entry.looked_at = true;
         entry.identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+        entry.size = static_cast<std::uint64_t>(info.st_size);
     } else {
         entry.kind = FolderEntry::Kind::other;
     }
     return entry;
+}
+
+FileLook FolderReader::look_at(const std::string& name, std::size_t path_length) const {
+    if (!is_open() || !state_->searchable || path_length + name.size() > longest_path) return {};
+    return platform::look_at(state_->fd, name.c_str());
 }
 
 bool FolderReader::read(std::vector<FolderEntry>& entries, std::size_t path_length,

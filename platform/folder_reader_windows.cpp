@@ -71,13 +71,20 @@ bool FolderReader::is_open() const noexcept { return state_ && state_->open; }
 
 void FolderReader::close() noexcept {}
 
+FileLook FolderReader::look_at(const std::string& name, std::size_t) const {
+    if (!is_open()) return {};
+    return platform::look_at(from_fs_path(state_->path / to_fs_path(name)));
+}
+
 FolderEntry FolderReader::look(const std::string& name, std::size_t) const {
     const fs::path path = state_->path / to_fs_path(name);
     FolderEntry entry = entry_of(path, name);
     if (entry.kind == FolderEntry::Kind::regular) {
-        if (const std::optional<FileIdentity> identity = regular_file_identity(from_fs_path(path))) {
+        const FileLook look = platform::look_at(from_fs_path(path));
+        if (look.kind == FileLook::Kind::regular) {
             entry.looked_at = true;
-            entry.identity = *identity;
+            entry.identity = look.identity;
+            entry.size = look.size;
         }
     }
     return entry;

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -221,6 +222,38 @@ TEST(SystemLimits, ASignalDuringACopyInPlaceLeavesTheOutputWholeOrRecoverable) {
     EXPECT_TRUE(box.read("out.ssl") == whole);
     EXPECT_TRUE(box.read("link.ssl") == whole);
     EXPECT_EQ(box.work_files(), (std::vector<std::string>{"big.ipp", "link.ssl", "out.ssl", "whole.ssl"}));
+
+    // The same copy cut short, met again by a walk of the folder (-r), which writes the
+    // output from what it saw there: the old bytes go back first all the same.
+    fs::remove(box.at("out.ssl"));
+    fs::remove(box.at("link.ssl"));
+    box.write("big.ipp.ssl", old_output);
+    fs::create_hard_link(box.at("big.ipp.ssl"), box.at("link.ssl"));
+    const std::optional<ProcessResult> walked_kill =
+        run_with_signal_at_write(box, "KILL", writes - 2, {"--ipp", "big.ipp"});
+    ASSERT_TRUE(walked_kill);
+    EXPECT_EQ(walked_kill->exit_status, 128 + SIGKILL);
+    left.clear();
+    for (const std::string& name : box.work_files())
+        if (name.starts_with(".big.ipp.ssl.zanver-old-")) left.push_back(name);
+    ASSERT_EQ(left.size(), 1u);
+    // Cut short as late as can be, for a source whose output is small enough to be found
+    // unchanged: every new byte in place, the copy still there.
+    box.write("small.ipp", ipp_source());
+    ASSERT_EQ(box.run({"--ipp", "-o", "small.ssl", "small.ipp"}).exit_status, 0);
+    const std::string small = box.read("small.ssl");
+    fs::remove(box.at("small.ipp"));
+    fs::remove(box.at("small.ssl"));
+    box.write("big.ipp", ipp_source());
+    {
+        std::ofstream in_place(box.at("big.ipp.ssl"), std::ios::binary | std::ios::trunc);
+        in_place << small;
+    }
+    ASSERT_EQ(box.read("link.ssl"), small);
+    EXPECT_EQ(box.run({"--ipp", "-r", "."}).exit_status, 0);
+    EXPECT_EQ(box.read("big.ipp.ssl"), small);
+    EXPECT_EQ(box.read("link.ssl"), small);
+    EXPECT_EQ(box.work_files(), (std::vector<std::string>{"big.ipp", "big.ipp.ssl", "link.ssl", "whole.ssl"}));
 }
 
 }  // namespace

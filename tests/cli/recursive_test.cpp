@@ -207,10 +207,15 @@ TEST(Recursive, FilesOfATreeTouchingOneAnotherAreConvertedInTheirOrder) {
     struct Case {
         const char* what;
         std::string existing, link;
+        bool symbolic = false;  // a symbolic link rather than a hard one
     };
+    // The walk hands each file out as it finds it: the last cases meet the one that touches
+    // another only at the walk's end, when those before it are being converted already.
     const std::vector<Case> cases{
         {"the output of the first source is the second source", "t/a.ipp", "t/0/b.ipp.ssl"},
         {"two outputs are one file", "t/a.ipp.ssl", "t/0/b.ipp.ssl"},
+        {"the last source is the output of an earlier one", "t/a.ipp.ssl", "t/z.ipp"},
+        {"the last output leads to an earlier source", "a.ipp", "t/z.ipp.ssl", true},
     };
     // Long enough to be under way still when the files after it start.
     std::string long_source = ipp_source();
@@ -225,10 +230,16 @@ TEST(Recursive, FilesOfATreeTouchingOneAnotherAreConvertedInTheirOrder) {
             box->write("t/a.ipp", long_source);
             box->write("t/a.ipp.ssl", "old output\r\n");
             for (int i = 0; i < 8; ++i) box->write("t/m" + std::to_string(i) + ".ipp", ipp_source());
-            fs::create_hard_link(box->at(c.existing), box->at(c.link));
+            if (c.symbolic) {
+                box->write("t/z.ipp", ipp_source());
+                fs::create_symlink(c.existing, box->at(c.link));
+            } else {
+                fs::create_hard_link(box->at(c.existing), box->at(c.link));
+            }
         }
         std::vector<std::string> order{"t/0/b.ipp", "t/a.ipp"};
         for (int i = 0; i < 8; ++i) order.push_back("t/m" + std::to_string(i) + ".ipp");
+        if (fs::exists(alone.at("t/z.ipp"))) order.push_back("t/z.ipp");
         for (const std::string& source : order) ASSERT_EQ(alone.run({"--ipp", source}).exit_status, 0) << source;
 
         const ProcessResult result = together.run({"--ipp", "-r", "t"});
