@@ -86,59 +86,91 @@ bool each_prefix_sse2(const char* text, std::size_t size, Found&& found) {
 // Deleting a prefix and searching on from where it stood is the same as skipping it while
 // copying the line: the text in front of it stays as it is. So the line is built in one
 // pass, and a line full of prefixes costs its length, not its length times their number.
-// The kept text never runs ahead of the text still to be read, so it is built in the line
-// itself. `scan` is one of the scans above.
+// The new text is built in the line's own string from the bytes it views, once the first
+// prefix goes; a line no prefix leaves is not copied at all. `scan` is one of the scans
+// above; the line views its bytes.
 template <class Scan>
-ClassBits remove_with(std::string& line, Scan&& scan) {
+ClassBits remove_with(Line& line, Scan&& scan) {
     constexpr std::string_view prefix = "op_";
-    char* const text = line.data();
-    std::size_t kept = 0;  // the line's first bytes kept so far
-    std::size_t done = 0;  // the bytes read so far
-    const bool marks_or_tabs = scan(text, line.size(), [&](std::size_t found) {
-        std::memmove(text + kept, text + done, found - done);
-        kept += found - done;
-        // A prefix that everything before has left at the front of the line goes, too.
-        const bool dropped = kept == 0 || text[kept - 1] == ' ' || text[kept - 1] == '\t' || text[kept - 1] == '(';
-        if (!dropped) {
-            std::memcpy(text + kept, prefix.data(), prefix.size());
-            kept += prefix.size();
+    const std::string_view source = line.text();
+    char* built = nullptr;  // the new text, once a prefix has gone, in the line's own string
+    std::size_t kept = 0;   // its bytes so far
+    std::size_t done = 0;   // the bytes of the line dealt with so far
+    const bool marks_or_tabs = scan(source.data(), source.size(), [&](std::size_t found) {
+        // A prefix goes where the text kept in front of it ends in a space, TAB or '(', or
+        // where nothing is kept in front of it: one that everything before has left at the
+        // front of the line goes, too. A prefix that stays is kept with the text after it.
+        const bool behind_kept = found > done || built == nullptr;
+        const bool at_front = behind_kept ? found == 0 : kept == 0;
+        const char before = at_front ? '\0' : behind_kept ? source[found - 1] : built[kept - 1];
+        if (!at_front && before != ' ' && before != '\t' && before != '(') return;
+        if (built == nullptr) {
+            // The new text is never longer than the line.
+            std::string& own = line.own_text();
+            own.resize(source.size());
+            built = own.data();
         }
+        std::memcpy(built + kept, source.data() + done, found - done);
+        kept += found - done;
         done = found + prefix.size();
     });
     // Taking prefixes out brings in no byte.
     const ClassBits holds = marks_or_tabs ? question_class | tab_class : 0;
-    if (done == 0) return holds;
-    std::memmove(text + kept, text + done, line.size() - done);
-    line.resize(kept + line.size() - done);
+    if (built == nullptr) return holds;
+    std::memcpy(built + kept, source.data() + done, source.size() - done);
+    line.own_text().resize(kept + source.size() - done);
+    line.use_own_text();
     return holds;
 }
 
-}  // namespace
-
-ClassBits remove_op_prefixes_plain(std::string& line) {
+// The scans as the rule takes them.
+ClassBits remove_plain(Line& line) {
     return remove_with(
         line, [](const char* text, std::size_t size, auto&& found) { return each_prefix_plain(text, size, found); });
 }
 
 #ifdef __SSE2__
-ClassBits remove_op_prefixes_sse2(std::string& line) {
+ClassBits remove_sse2(Line& line) {
     return remove_with(
         line, [](const char* text, std::size_t size, auto&& found) { return each_prefix_sse2(text, size, found); });
 }
 #endif
 
-ClassBits remove_op_prefixes(std::string& line) {
+// A rule on a text of its own, for the single rewrites: the line views it, and takes the
+// new text back where it changed.
+template <ClassBits (*rule)(Line&)>
+ClassBits on_text(std::string& text) {
+    Line line;
+    line.view(text);
+    const ClassBits holds = rule(line);
+    if (line.edited()) text = line.take();
+    return holds;
+}
+
+}  // namespace
+
+ClassBits remove_op_prefixes_plain(std::string& line) { return on_text<remove_plain>(line); }
+
 #ifdef __SSE2__
-    return remove_op_prefixes_sse2(line);
+ClassBits remove_op_prefixes_sse2(std::string& line) { return on_text<remove_sse2>(line); }
+#endif
+
+ClassBits remove_op_prefixes(std::string& line) { return on_text<remove_op_prefixes>(line); }
+
+ClassBits remove_op_prefixes(Line& line) {
+#ifdef __SSE2__
+    return remove_sse2(line);
 #else
-    return remove_op_prefixes_plain(line);
+    return remove_plain(line);
 #endif
 }
+
+ClassBits remove_op_prefixes_plain(Line& line) { return remove_plain(line); }
 
 }  // namespace ruby
 
 StepResult RubyPass::step(Line& current, const StepContext& context) {
-    std::string& line = current.text;
+    const std::string_view line = current.text();
     using text::begins_with;
     if (line.empty()) return emit_ ? StepResult::append_line : StepResult::drop_line;
 
@@ -179,7 +211,7 @@ StepResult RubyPass::step(Line& current, const StepContext& context) {
 
     // The one rule of the code, sixteen places at a time with vectors; what its scan sees of
     // "?" and TAB on the way is what the output's prefilter takes.
-    const ClassBits seen = scans_.vectors ? ruby::remove_op_prefixes(line) : ruby::remove_op_prefixes_plain(line);
+    const ClassBits seen = scans_.vectors ? ruby::remove_op_prefixes(current) : ruby::remove_op_prefixes_plain(current);
     current.holds = scans_.prefilter ? seen : all_classes;
     return finish_step(current, context, "end", substitute_, emit_, scans_);
 }
