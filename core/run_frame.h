@@ -6,7 +6,8 @@
 // always at hand) and gives every output line to a line sink, both fixed when the frame
 // is compiled, so the calls for every line are direct. The window's runs use a source and
 // a sink over its buffers t_main and end_main (io/buffered_run.h); zanverc streams a file
-// block by block (io/streamed_run.h). The sink learns for each line the number of the
+// block by block (io/streamed_run.h). Each line is stepped as a view into the source's
+// bytes until a rule changes it (core/line.h). The sink learns for each line the number of the
 // source line it came from; the frame returns the line counts.
 #include <concepts>
 #include <cstddef>
