@@ -1,5 +1,6 @@
 #include "core/ruby_pass.h"
 
+#include <cstdint>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -86,39 +87,79 @@ bool each_prefix_sse2(const char* text, std::size_t size, Found&& found) {
 // Deleting a prefix and searching on from where it stood is the same as skipping it while
 // copying the line: the text in front of it stays as it is. So the line is built in one
 // pass, and a line full of prefixes costs its length, not its length times their number.
-// The new text is built in the line's own string from the bytes it views, once the first
-// prefix goes; a line no prefix leaves is not copied at all. `scan` is one of the scans
-// above; the line views its bytes.
+// The kept text never runs ahead of the text still to be read, so it is built in the line
+// itself. `scan` is one of the scans above.
 template <class Scan>
-ClassBits remove_with(Line& line, Scan&& scan) {
+ClassBits remove_in_place(std::string& line, Scan&& scan) {
     constexpr std::string_view prefix = "op_";
-    const std::string_view source = line.text();
-    char* built = nullptr;  // the new text, once a prefix has gone, in the line's own string
-    std::size_t kept = 0;   // its bytes so far
-    std::size_t done = 0;   // the bytes of the line dealt with so far
-    const bool marks_or_tabs = scan(source.data(), source.size(), [&](std::size_t found) {
-        // A prefix goes where the text kept in front of it ends in a space, TAB or '(', or
-        // where nothing is kept in front of it: one that everything before has left at the
-        // front of the line goes, too. A prefix that stays is kept with the text after it.
-        const bool behind_kept = found > done || built == nullptr;
-        const bool at_front = behind_kept ? found == 0 : kept == 0;
-        const char before = at_front ? '\0' : behind_kept ? source[found - 1] : built[kept - 1];
-        if (!at_front && before != ' ' && before != '\t' && before != '(') return;
-        if (built == nullptr) {
-            // The new text is never longer than the line.
-            std::string& own = line.own_text();
-            own.resize(source.size());
-            built = own.data();
-        }
-        std::memcpy(built + kept, source.data() + done, found - done);
+    char* const text = line.data();
+    std::size_t kept = 0;  // the line's first bytes kept so far
+    std::size_t done = 0;  // the bytes read so far
+    const bool marks_or_tabs = scan(text, line.size(), [&](std::size_t found) {
+        std::memmove(text + kept, text + done, found - done);
         kept += found - done;
+        // A prefix that everything before has left at the front of the line goes, too.
+        const bool dropped = kept == 0 || text[kept - 1] == ' ' || text[kept - 1] == '\t' || text[kept - 1] == '(';
+        if (!dropped) {
+            std::memcpy(text + kept, prefix.data(), prefix.size());
+            kept += prefix.size();
+        }
         done = found + prefix.size();
     });
     // Taking prefixes out brings in no byte.
     const ClassBits holds = marks_or_tabs ? question_class | tab_class : 0;
-    if (built == nullptr) return holds;
-    std::memcpy(built + kept, source.data() + done, source.size() - done);
-    line.own_text().resize(kept + source.size() - done);
+    if (done == 0) return holds;
+    std::memmove(text + kept, text + done, line.size() - done);
+    line.resize(kept + line.size() - done);
+    return holds;
+}
+
+// The same on a line that views its bytes: the scan notes where the prefixes that go
+// stand, and the new text is then built from the stretches between them, so a line no
+// prefix leaves is not copied at all. A line with more such prefixes than are noted is
+// copied and done in place.
+template <class Scan>
+ClassBits remove_with(Line& line, Scan&& scan) {
+    constexpr std::string_view prefix = "op_";
+    const std::string_view source = line.text();
+    constexpr std::size_t noted = 32;
+    std::uint32_t going[noted];  // where the prefixes that go stand
+    std::size_t count = 0;
+    // Where the next prefix directly follows one that went: whether nothing is kept in
+    // front of it, and else the byte the kept text ends in.
+    bool front_gone = true;
+    char before_gone = '\0';
+    std::size_t done = 0;  // past the last prefix that went
+    const bool marks_or_tabs = scan(source.data(), source.size(), [&](std::size_t found) {
+        // A prefix goes where the text kept in front of it ends in a space, TAB or '(', or
+        // where nothing is kept in front of it: one that everything before has left at the
+        // front of the line goes, too.
+        const bool at_front = found > done ? false : front_gone;
+        const char before = found > done ? source[found - 1] : before_gone;
+        if (!at_front && before != ' ' && before != '\t' && before != '(') return;
+        if (count < noted) going[count] = static_cast<std::uint32_t>(found);
+        ++count;
+        front_gone = at_front;
+        before_gone = before;
+        done = found + prefix.size();
+    });
+    // Taking prefixes out brings in no byte.
+    const ClassBits holds = marks_or_tabs ? question_class | tab_class : 0;
+    if (count == 0) return holds;
+    if (count > noted) {
+        remove_in_place(line.edit(), scan);
+        return holds;
+    }
+    std::string& built = line.own_text();
+    built.resize(source.size() - count * prefix.size());
+    char* to = built.data();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(to, source.data() + from, going[i] - from);
+        to += going[i] - from;
+        from = going[i] + prefix.size();
+    }
+    std::memcpy(to, source.data() + from, source.size() - from);
     line.use_own_text();
     return holds;
 }
