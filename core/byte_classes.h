@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace zanver {
 
@@ -17,6 +18,13 @@ inline constexpr ClassBits all_classes = 0xFF;
 // "*???" marks it counts and TAB for the TABs it widens.
 inline constexpr ClassBits question_class = 1u << 0;
 inline constexpr ClassBits tab_class = 1u << 1;
+
+// A line within a block of bytes, and the classes it holds.
+struct LineSpan {
+    std::uint32_t start;
+    std::uint32_t size;
+    ClassBits holds;
+};
 
 class ByteClasses {
 public:
@@ -45,5 +53,14 @@ private:
     std::uint8_t low_[16] = {};
     std::uint8_t high_[16] = {};
 };
+
+// Splits a block at its line feeds in the same pass that classifies its bytes: appends
+// every line of `bytes` that an LF ends to `lines`, its start counted from `first`, with
+// the classes of `classes` it holds (all_classes for each line without `classes`); returns
+// how many bytes those lines and their LFs take up (the rest begins a line not yet ended).
+// `vectors`: thirty-two or sixteen bytes at a time, as the processor can; without, one at
+// a time.
+std::size_t split_at_line_feeds(std::string_view bytes, std::uint32_t first, std::vector<LineSpan>& lines,
+                                const ByteClasses* classes, bool vectors = true);
 
 }  // namespace zanver

@@ -19,7 +19,7 @@ using text::contains;
 // the class bytes of `brings`, or, with `recount`, any byte. Each rule declares this beside
 // its code, in the bytes of IppPass::class_bytes.
 struct IppPass::Rule {
-    bool (*apply)(std::string& line);
+    bool (*apply)(Line& line);
     ClassBits all_of = 0;
     ClassBits any_of = 0;
     ClassBits brings = 0;
@@ -103,14 +103,15 @@ unsigned keywords_in(std::string_view line) {
     return found;
 }
 
-bool double_equals_signs(std::string& line) {
+bool double_equals_signs(Line& line) {
     // Doubles every "=" not preceded by ">" or "<" in place: the line grows by the number
     // of doubled signs, and the stretches from each such sign on move back from the end,
     // each by one more than the signs in front of it, so each byte that still has to be
     // moved is moved before anything is written over it. Lines of more signs than there
     // are places kept for go a byte at a time.
-    const char* const begin = line.data();
-    const char* const end = begin + line.size();
+    const std::string_view looked_at = line.text();
+    const char* const begin = looked_at.data();
+    const char* const end = begin + looked_at.size();
     constexpr std::size_t kept = 16;
     std::size_t signs[kept];
     std::size_t doubled = 0;
@@ -123,9 +124,10 @@ bool double_equals_signs(std::string& line) {
         }
     }
     if (doubled == 0) return false;
-    std::size_t read = line.size();
-    line.resize(line.size() + doubled);
-    char* const text = line.data();
+    std::string& changed = line.edit();
+    std::size_t read = changed.size();
+    changed.resize(changed.size() + doubled);
+    char* const text = changed.data();
     if (doubled <= kept) {
         for (std::size_t k = doubled; k-- > 0;) {
             std::memmove(text + signs[k] + k + 1, text + signs[k], read - signs[k]);
@@ -134,7 +136,7 @@ bool double_equals_signs(std::string& line) {
         }
         return true;
     }
-    std::size_t write = line.size();
+    std::size_t write = changed.size();
     while (doubled > 0) {
         const char c = text[--read];
         text[--write] = c;
@@ -148,17 +150,42 @@ bool double_equals_signs(std::string& line) {
 
 }  // namespace
 
-namespace ipp {
+namespace ipp {}  // namespace ipp
 
-bool mark_unconvertible(std::string& line) {
+namespace {
+
+bool mark_unconvertible(Line& line) {
     // Both export calls hold "Ex" and the call header holds "J", each a rare byte to look
     // up, so on most lines neither text has to be searched for.
-    const std::size_t size = line.size();
-    if (has_pair(line, 'E', 'x') && (contains(line, "SetExportedVar") || contains(line, "GetExportedvariable")))
-        put_mark(line, "");
-    if (has_byte(line, 'J') && contains(line, "JHdr")) put_mark(line, " call");
-    return line.size() != size;
+    bool marked = false;
+    const auto export_call = [](std::string_view text) {
+        return has_pair(text, 'E', 'x') && (contains(text, "SetExportedVar") || contains(text, "GetExportedvariable"));
+    };
+    if (export_call(line.text())) {
+        put_mark(line.edit(), "");
+        marked = true;
+    }
+    if (has_byte(line.text(), 'J') && contains(line.text(), "JHdr")) {
+        put_mark(line.edit(), " call");
+        marked = true;
+    }
+    return marked;
 }
+
+// A rule on a text of its own, for the single rewrites.
+template <bool (*rule)(Line&)>
+bool on_text(std::string& text) {
+    Line line(std::move(text));
+    const bool changed = rule(line);
+    text = line.take();
+    return changed;
+}
+
+}  // namespace
+
+namespace ipp {
+
+bool mark_unconvertible(std::string& line) { return on_text<zanver::mark_unconvertible>(line); }
 
 }  // namespace ipp
 
@@ -166,7 +193,7 @@ namespace {
 
 // The marks bring in "?" and nothing else the rules look for.
 constexpr IppPass::Rule mark_rule{
-    .apply = ipp::mark_unconvertible,
+    .apply = mark_unconvertible,
     .any_of = bits_of("xJ"),
     .brings = bits_of("?"),
 };
@@ -245,9 +272,10 @@ bool holds_if_or_debug_print(std::string_view line) {
 // The variable writes of a line, each rule once, on what the rules before it left: no
 // rule touches a line with "if" or "DebugPrint" in it, nor one without its keyword. A
 // rewrite may join text into either, so the line is looked at again after each.
-bool rewrite_writes(std::string& line) {
-    unsigned holds = keywords_in(line);
-    if (holds == 0 || holds_if_or_debug_print(line)) return false;
+bool rewrite_writes(Line& source_line) {
+    unsigned holds = keywords_in(source_line.text());
+    if (holds == 0 || holds_if_or_debug_print(source_line.text())) return false;
+    std::string& line = source_line.edit();
     for (std::size_t w = 0; w < writes.size(); ++w) {
         if (!(holds & (1u << w))) continue;
         if (!rewrite_in_place(line, writes[w])) rewrite_step_by_step(line, writes[w]);
@@ -268,15 +296,21 @@ constexpr IppPass::Rule variable_writes_rule{
 
 namespace ipp {
 
-bool rewrite_variable_writes(std::string& line) { return rewrite_writes(line); }
+bool rewrite_variable_writes(std::string& line) { return on_text<rewrite_writes>(line); }
 
-bool convert_quotes(std::string& line) {
+}  // namespace ipp
+
+namespace {
+
+bool convert_quotes(Line& line) {
     // Every position but the last; the one before the first counts as byte value 0. The
-    // apostrophes are looked up, the bytes between them are never touched.
-    if (line.size() < 2) return false;
-    char* const text = line.data();
-    const std::size_t last = line.size() - 1;
-    bool changed = false;
+    // apostrophes are looked up, the bytes between them are never touched. The line is
+    // read where it is until the first quote changes.
+    const char* text = line.text().data();
+    char* changed = nullptr;  // the line's own text, once a quote has changed
+    const std::size_t size = line.text().size();
+    if (size < 2) return false;
+    const std::size_t last = size - 1;
     std::size_t i = 0;
     while (i < last) {
         const void* found = std::memchr(text + i, '\'', last - i);
@@ -285,15 +319,23 @@ bool convert_quotes(std::string& line) {
         const auto before = i == 0 ? 0u : static_cast<unsigned char>(text[i - 1]);
         const auto after = static_cast<unsigned char>(text[i + 1]);
         if (before < 65 || after < 65) {
-            text[i] = '"';
-            changed = true;
+            if (changed == nullptr) text = changed = line.edit().data();
+            changed[i] = '"';
         }
         ++i;
     }
-    return changed;
+    return changed != nullptr;
 }
 
-bool double_comparison_signs(std::string& line) { return has_pair(line, 'i', 'f') && double_equals_signs(line); }
+bool double_comparison_signs(Line& line) { return has_pair(line.text(), 'i', 'f') && double_equals_signs(line); }
+
+}  // namespace
+
+namespace ipp {
+
+bool convert_quotes(std::string& line) { return on_text<zanver::convert_quotes>(line); }
+
+bool double_comparison_signs(std::string& line) { return on_text<zanver::double_comparison_signs>(line); }
 
 }  // namespace ipp
 
@@ -301,13 +343,13 @@ namespace {
 
 // Quotes bring in no byte the classes hold.
 constexpr IppPass::Rule quotes_rule{
-    .apply = ipp::convert_quotes,
+    .apply = convert_quotes,
     .all_of = bits_of("'"),
 };
 
 // Doubled signs bring in no byte that was not there.
 constexpr IppPass::Rule comparison_signs_rule{
-    .apply = ipp::double_comparison_signs,
+    .apply = double_comparison_signs,
     .all_of = bits_of("f="),
 };
 
@@ -318,8 +360,9 @@ static_assert((question_class | tab_class | mark_rule.all_of | mark_rule.any_of 
 
 }  // namespace
 
-[[gnu::always_inline]] inline bool IppPass::step_sections(std::string& line, const StepContext& context,
+[[gnu::always_inline]] inline bool IppPass::step_sections(Line& current, const StepContext& context,
                                                           StepResult& ended) {
+    const std::string_view line = current.text();
     if (line.empty()) {
         ended = emit_ ? StepResult::append_line : StepResult::drop_line;
         return true;
@@ -333,7 +376,7 @@ static_assert((question_class | tab_class | mark_rule.all_of | mark_rule.any_of 
     if (section_ == Section::variables) {
         if (!begins_with(line, "function")) {
             std::string commented = "variable";
-            commented += line;
+            commented.append(line);
             context.output.append(commented);
             ended = StepResult::drop_line;
             return true;
@@ -350,8 +393,8 @@ static_assert((question_class | tab_class | mark_rule.all_of | mark_rule.any_of 
     if (section_ == Section::declarations && begins_with(line, "function") &&
         (begins_with(context.next_line, "begin") || begins_with(context.next_line, "Var")))
         section_ = Section::bodies;
-    if (section_ == Section::bodies && begins_with(line, "function")) line.pop_back();
-    if (line == "begin" && context.next_line == "end.") {
+    if (section_ == Section::bodies && begins_with(line, "function")) current.edit().pop_back();
+    if (current.text() == "begin" && context.next_line == "end.") {
         context.output.append("");
         ended = StepResult::stop_run;
         return true;
@@ -363,16 +406,16 @@ static_assert((question_class | tab_class | mark_rule.all_of | mark_rule.any_of 
 // change brings in joins what the line may hold. Without it, every rule sees every line.
 [[gnu::always_inline]] inline void IppPass::apply(const Rule& rule, Line& line) {
     if (!scans_.prefilter) {
-        rule.apply(line.text);
+        rule.apply(line);
         return;
     }
     const ClassBits holds = line.holds;
     if ((holds & rule.all_of) != rule.all_of || (rule.any_of != 0 && (holds & rule.any_of) == 0)) return;
-    if (rule.apply(line.text)) line.holds = rule.recount ? holds_of(line.text) : holds | rule.brings;
+    if (rule.apply(line)) line.holds = rule.recount ? holds_of(line.text()) : holds | rule.brings;
 }
 
 StepResult IppPass::step(Line& line, const StepContext& context) {
-    if (StepResult ended; step_sections(line.text, context, ended)) return ended;
+    if (StepResult ended; step_sections(line, context, ended)) return ended;
     // The rules in order, each on what the ones before it left.
     apply(mark_rule, line);
     apply(variable_writes_rule, line);

@@ -43,7 +43,7 @@ public:
 private:
     // The Var block, the routines and the end of the program: true, with the step's result
     // in `ended`, when the line ends there; false when the rules and the list are to see it.
-    bool step_sections(std::string& line, const StepContext& context, StepResult& ended);
+    bool step_sections(Line& line, const StepContext& context, StepResult& ended);
     // The rule on the line, where the prefilter lets it try.
     void apply(const Rule& rule, Line& line);
 };

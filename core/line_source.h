@@ -12,27 +12,38 @@
 
 namespace zanver {
 
-// read_line: moves on to the next line and copies it into `line`; false at the end, `line`
-// untouched. peek: the line after the one read last, without moving on; empty after the
-// last line, valid until the next call. known_line_count: how many lines there are, where
-// that is known before reading them; 0 otherwise.
+// advance: moves on to the next line; false at the end. current: the line moved to last,
+// viewed where the source holds it, valid until the next advance or peek (a source that
+// reads on to peek may move it: ask again after peeking). peek: the line after it, without
+// moving on; empty after the last line, valid until the next advance or peek.
+// known_line_count: how many lines there are, where that is known before reading them; 0
+// otherwise.
 template <class Source>
-concept SourceOfLines = requires(Source& source, std::string& line) {
-    { source.read_line(line) } -> std::same_as<bool>;
+concept SourceOfLines = requires(Source& source) {
+    { source.advance() } -> std::same_as<bool>;
+    { source.current() } -> std::convertible_to<std::string_view>;
     { source.peek() } -> std::convertible_to<std::string_view>;
     { source.known_line_count() } -> std::convertible_to<std::size_t>;
 };
 
+// The lines are views into the buffer, which stays as it is for the whole run.
 class TextBufferSource {
 public:
     explicit TextBufferSource(const TextBuffer& lines) : lines_(lines) {}
-    bool read_line(std::string& line) {
+    bool advance() {
         if (next_ >= lines_.size()) return false;
-        line.assign(lines_.line(next_++));
+        ++next_;
         return true;
     }
+    std::string_view current() const { return lines_.line(next_ - 1); }
     std::string_view peek() const { return lines_.line(next_); }
     std::size_t known_line_count() const { return lines_.size(); }
+    // Moves on and copies the line into `line`; false at the end, `line` untouched.
+    bool read_line(std::string& line) {
+        if (!advance()) return false;
+        line.assign(current());
+        return true;
+    }
 
 private:
     const TextBuffer& lines_;

@@ -70,6 +70,15 @@ protected:
     bool substitute_ = false;
 };
 
+// Applies the list to the line, as apply_spisok does to a text: a line that still views
+// the source's bytes is copied only when an entry changes it.
+inline bool apply_spisok(Line& line, const ReplacementList& list, ReplacementList::Scratch& scratch, bool vectors) {
+    if (line.edited()) return apply_spisok(line.edit(), list, scratch, vectors);
+    if (!list.apply(line.text(), line.own_text(), scratch, vectors)) return false;
+    line.use_own_text();
+    return true;
+}
+
 // The end of both passes' line step. With the debug switch on, a line "begin" adds "begin"
 // to the output and becomes "/*", and a line equal to `body_end` ("end;" for ipp, "end"
 // for Ruby) adds "*/" before it. Then, when `substitute` is on, the list applies to a line
@@ -77,18 +86,18 @@ protected:
 // `scans`: the pass's, for the list's search. Inline: it ends the step of every line.
 inline StepResult finish_step(Line& line, const StepContext& context, std::string_view body_end, bool substitute,
                               bool emitting, Scans scans) {
-    std::string& text = line.text;
     if (context.debug) {
-        if (text == "begin") {
+        if (line.text() == "begin") {
             context.output.append("begin");
-            text = "/*";
+            line.view("/*");
         }
-        if (text == body_end) context.output.append("*/");
+        if (line.text() == body_end) context.output.append("*/");
     }
+    const std::string_view text = line.text();
     if (substitute && context.list.size() > 0 && (text.empty() || (text.front() != '/' && text.front() != '*'))) {
         // A line no entry changed holds what it held; a changed one may also hold the bytes
         // of the replacement texts.
-        if (apply_spisok(text, context.list, context.scratch, scans.vectors)) line.holds |= context.list_brings;
+        if (apply_spisok(line, context.list, context.scratch, scans.vectors)) line.holds |= context.list_brings;
     }
     return emitting ? StepResult::append_line : StepResult::drop_line;
 }

@@ -172,13 +172,13 @@ void ReplacementList::collect(std::string_view text, std::size_t after, Scratch&
     if (into.size() > 1) std::sort(into.begin(), into.end());
 }
 
-bool ReplacementList::apply(std::string& line, Scratch& scratch, bool vectors) const {
+// Inline in both forms of apply: it is the rest of each.
+[[gnu::always_inline]] inline bool ReplacementList::replace_candidates(std::string& line, Scratch& scratch,
+                                                                       bool vectors) const {
+    // The candidates always include every later entry whose find text occurs in the line.
     std::vector<std::size_t>& candidates = scratch.candidates_;
     std::vector<std::size_t>& fresh = scratch.fresh_;
     std::vector<std::size_t>& merged = scratch.merged_;
-    if (patterns_.empty() || line.empty()) return false;
-    // The candidates always include every later entry whose find text occurs in the line.
-    collect(line, 0, scratch, candidates, vectors);
     const std::size_t reach = patterns_.longest() - 1;
     std::size_t next = 0;
     bool changed = false;
@@ -202,6 +202,21 @@ bool ReplacementList::apply(std::string& line, Scratch& scratch, bool vectors) c
         next = 0;
     }
     return changed;
+}
+
+bool ReplacementList::apply(std::string& line, Scratch& scratch, bool vectors) const {
+    if (patterns_.empty() || line.empty()) return false;
+    collect(line, 0, scratch, scratch.candidates_, vectors);
+    return replace_candidates(line, scratch, vectors);
+}
+
+bool ReplacementList::apply(std::string_view line, std::string& changed, Scratch& scratch, bool vectors) const {
+    if (patterns_.empty() || line.empty()) return false;
+    collect(line, 0, scratch, scratch.candidates_, vectors);
+    // The first candidate occurs in the line, so the line changes as soon as there is one.
+    if (scratch.candidates_.empty()) return false;
+    changed.assign(line);
+    return replace_candidates(changed, scratch, vectors);
 }
 
 }  // namespace zanver

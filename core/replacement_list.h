@@ -108,6 +108,9 @@ public:
     // entry replaced anything: when not, the line is as it was. `vectors`: the search for
     // find texts passes over places sixteen at a time where it can.
     bool apply(std::string& line, Scratch& scratch, bool vectors = true) const;
+    // The same on a line that stays as it is: the new line goes to `changed` (which may not
+    // be `line`), untouched when nothing was replaced.
+    bool apply(std::string_view line, std::string& changed, Scratch& scratch, bool vectors = true) const;
     // The same with scratch of its own, for a single line.
     bool apply(std::string& line) const {
         Scratch scratch(*this);
@@ -115,6 +118,9 @@ public:
     }
 
 private:
+    // Applies the candidates collected for the line, in row order, and those the changes
+    // bring in.
+    bool replace_candidates(std::string& line, Scratch& scratch, bool vectors) const;
     // The entries from row `after` on whose find text occurs in `text`, in row order.
     void collect(std::string_view text, std::size_t after, Scratch& scratch, std::vector<std::size_t>& into,
                  bool vectors) const;

@@ -1,5 +1,6 @@
 #include "core/ruby_pass.h"
 
+#include <cstdint>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -89,7 +90,7 @@ bool each_prefix_sse2(const char* text, std::size_t size, Found&& found) {
 // The kept text never runs ahead of the text still to be read, so it is built in the line
 // itself. `scan` is one of the scans above.
 template <class Scan>
-ClassBits remove_with(std::string& line, Scan&& scan) {
+ClassBits remove_in_place(std::string& line, Scan&& scan) {
     constexpr std::string_view prefix = "op_";
     char* const text = line.data();
     std::size_t kept = 0;  // the line's first bytes kept so far
@@ -113,32 +114,104 @@ ClassBits remove_with(std::string& line, Scan&& scan) {
     return holds;
 }
 
-}  // namespace
+// The same on a line that views its bytes: the scan notes where the prefixes that go
+// stand, and the new text is then built from the stretches between them, so a line no
+// prefix leaves is not copied at all. A line with more such prefixes than are noted is
+// copied and done in place.
+template <class Scan>
+ClassBits remove_with(Line& line, Scan&& scan) {
+    constexpr std::string_view prefix = "op_";
+    const std::string_view source = line.text();
+    constexpr std::size_t noted = 32;
+    std::uint32_t going[noted];  // where the prefixes that go stand
+    std::size_t count = 0;
+    // Where the next prefix directly follows one that went: whether nothing is kept in
+    // front of it, and else the byte the kept text ends in.
+    bool front_gone = true;
+    char before_gone = '\0';
+    std::size_t done = 0;  // past the last prefix that went
+    const bool marks_or_tabs = scan(source.data(), source.size(), [&](std::size_t found) {
+        // A prefix goes where the text kept in front of it ends in a space, TAB or '(', or
+        // where nothing is kept in front of it: one that everything before has left at the
+        // front of the line goes, too.
+        const bool at_front = found > done ? false : front_gone;
+        const char before = found > done ? source[found - 1] : before_gone;
+        if (!at_front && before != ' ' && before != '\t' && before != '(') return;
+        if (count < noted) going[count] = static_cast<std::uint32_t>(found);
+        ++count;
+        front_gone = at_front;
+        before_gone = before;
+        done = found + prefix.size();
+    });
+    // Taking prefixes out brings in no byte.
+    const ClassBits holds = marks_or_tabs ? question_class | tab_class : 0;
+    if (count == 0) return holds;
+    if (count > noted) {
+        remove_in_place(line.edit(), scan);
+        return holds;
+    }
+    std::string& built = line.own_text();
+    built.resize(source.size() - count * prefix.size());
+    char* to = built.data();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(to, source.data() + from, going[i] - from);
+        to += going[i] - from;
+        from = going[i] + prefix.size();
+    }
+    std::memcpy(to, source.data() + from, source.size() - from);
+    line.use_own_text();
+    return holds;
+}
 
-ClassBits remove_op_prefixes_plain(std::string& line) {
+// The scans as the rule takes them.
+ClassBits remove_plain(Line& line) {
     return remove_with(
         line, [](const char* text, std::size_t size, auto&& found) { return each_prefix_plain(text, size, found); });
 }
 
 #ifdef __SSE2__
-ClassBits remove_op_prefixes_sse2(std::string& line) {
+ClassBits remove_sse2(Line& line) {
     return remove_with(
         line, [](const char* text, std::size_t size, auto&& found) { return each_prefix_sse2(text, size, found); });
 }
 #endif
 
-ClassBits remove_op_prefixes(std::string& line) {
+// A rule on a text of its own, for the single rewrites: the line views it, and takes the
+// new text back where it changed.
+template <ClassBits (*rule)(Line&)>
+ClassBits on_text(std::string& text) {
+    Line line;
+    line.view(text);
+    const ClassBits holds = rule(line);
+    if (line.edited()) text = line.take();
+    return holds;
+}
+
+}  // namespace
+
+ClassBits remove_op_prefixes_plain(std::string& line) { return on_text<remove_plain>(line); }
+
 #ifdef __SSE2__
-    return remove_op_prefixes_sse2(line);
+ClassBits remove_op_prefixes_sse2(std::string& line) { return on_text<remove_sse2>(line); }
+#endif
+
+ClassBits remove_op_prefixes(std::string& line) { return on_text<remove_op_prefixes>(line); }
+
+ClassBits remove_op_prefixes(Line& line) {
+#ifdef __SSE2__
+    return remove_sse2(line);
 #else
-    return remove_op_prefixes_plain(line);
+    return remove_plain(line);
 #endif
 }
+
+ClassBits remove_op_prefixes_plain(Line& line) { return remove_plain(line); }
 
 }  // namespace ruby
 
 StepResult RubyPass::step(Line& current, const StepContext& context) {
-    std::string& line = current.text;
+    const std::string_view line = current.text();
     using text::begins_with;
     if (line.empty()) return emit_ ? StepResult::append_line : StepResult::drop_line;
 
@@ -179,7 +252,7 @@ StepResult RubyPass::step(Line& current, const StepContext& context) {
 
     // The one rule of the code, sixteen places at a time with vectors; what its scan sees of
     // "?" and TAB on the way is what the output's prefilter takes.
-    const ClassBits seen = scans_.vectors ? ruby::remove_op_prefixes(line) : ruby::remove_op_prefixes_plain(line);
+    const ClassBits seen = scans_.vectors ? ruby::remove_op_prefixes(current) : ruby::remove_op_prefixes_plain(current);
     current.holds = scans_.prefilter ? seen : all_classes;
     return finish_step(current, context, "end", substitute_, emit_, scans_);
 }

@@ -43,6 +43,9 @@ ClassBits remove_op_prefixes_plain(std::string& line);
 // The same, sixteen places at a time.
 ClassBits remove_op_prefixes_sse2(std::string& line);
 #endif
+// The same on a line that views its bytes, copied only when a prefix goes.
+ClassBits remove_op_prefixes(Line& line);
+ClassBits remove_op_prefixes_plain(Line& line);
 }  // namespace ruby
 
 }  // namespace zanver

@@ -6,7 +6,8 @@
 // always at hand) and gives every output line to a line sink, both fixed when the frame
 // is compiled, so the calls for every line are direct. The window's runs use a source and
 // a sink over its buffers t_main and end_main (io/buffered_run.h); zanverc streams a file
-// block by block (io/streamed_run.h). The sink learns for each line the number of the
+// block by block (io/streamed_run.h). Each line is stepped as a view into the source's
+// bytes until a rule changes it (core/line.h). The sink learns for each line the number of the
 // source line it came from; the frame returns the line counts.
 #include <concepts>
 #include <cstddef>
@@ -41,6 +42,15 @@ concept HostOfRun = requires(Host& host, std::size_t count) {
     host.set_progress(count);
     { host.debug() } -> std::convertible_to<bool>;
     host.end_busy();
+};
+
+// A source that finds the byte classes of its lines as it splits them, once per block of
+// what it reads, rather than line by line: classify() asks for it before the first line,
+// current_holds() gives the current line's classes.
+template <class Source>
+concept ClassifyingSource = SourceOfLines<Source> && requires(Source& source, const ByteClasses& classes) {
+    source.classify(classes, true);
+    { source.current_holds() } -> std::convertible_to<ClassBits>;
 };
 
 // A host chosen at run time: the window's.
@@ -126,10 +136,14 @@ template <class Pass, SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
 RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const ReplacementList& list,
                     ReplacementList::Scratch& scratch, Host& host, Scans scans = {}) {
     Line line;
+    // With the prefilter, a source that classifies its lines does so for the pass's classes.
+    constexpr bool source_classifies = ClassifyingSource<Source> && requires { Pass::classes; };
+    if constexpr (source_classifies)
+        if (scans.prefilter) source.classify(Pass::classes, scans.vectors);
     // Counted in a local, not in the returned counts, so the loop keeps it in a register.
     std::size_t lines_read = 0;
     // The first line is never examined.
-    const bool any = source.read_line(line.text);
+    const bool any = source.advance();
     if (any) lines_read = 1;
     RunOutput<Sink> output(sink, Pass::expands_tabs);
     for (std::size_t i = 0; i < header.size(); ++i) output.append(header.line(i));
@@ -141,13 +155,18 @@ RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const 
     StepContext context{{}, false, step_lines, list, scratch, pass.classes_in(list.replacement_bytes())};
     bool stopped = false;
     try {
-        while (any && source.read_line(line.text)) {
+        while (any && source.advance()) {
             const std::size_t index = lines_read++;
             host.process_events();
             host.set_progress(index);
             output.set_source_line(index + 1);
-            line.holds = pass.holds_of(line.text);
+            // Peeking may move the current line, so it is taken after.
             context.next_line = source.peek();
+            line.view(source.current());
+            if constexpr (source_classifies)
+                line.holds = scans.prefilter ? ClassBits{source.current_holds()} : pass.holds_of(line.text());
+            else
+                line.holds = pass.holds_of(line.text());
             context.debug = host.debug();
             const StepResult result = pass.step(line, context);
             if (result == StepResult::stop_run) {
@@ -156,7 +175,7 @@ RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const 
             }
             if (result == StepResult::append_line) {
                 line.check_holds(detail::classes_looked_at<Pass>());
-                output.append(line.text, line.holds);
+                output.append(line.text(), line.holds);
             }
         }
     } catch (const LineGrowsTooLong&) {
@@ -164,7 +183,7 @@ RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const 
         throw LineGrowsTooLong(lines_read);
     }
     if (stopped)
-        while (source.read_line(line.text)) ++lines_read;
+        while (source.advance()) ++lines_read;
     busy.end();
     RunCounts counts;
     counts.lines_read = lines_read;

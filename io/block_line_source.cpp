@@ -26,8 +26,15 @@ BlockLineSource::BlockLineSource(ByteReader& reader, ReadLimits limits, std::siz
 
 bool BlockLineSource::refill() {
     if (at_end_) return false;
-    // Every line handed out has been copied by now: the unended rest moves to the front,
-    // and a line longer than the block makes it grow, up to a little past the line limit.
+    // The line handed out last may still be in use (a peek reads on while it is stepped):
+    // it goes aside, once. The lines before it are done with. The unended rest moves to the
+    // front, and a line longer than the block makes it grow, up to a little past the line
+    // limit.
+    if (!carried_now_) {
+        carried_.assign(current_.data(), current_.size());
+        current_ = carried_;
+        carried_now_ = true;
+    }
     const std::size_t unended = end_ - tail_;
     if (tail_ > 0) std::memmove(block_.get(), block_.get() + tail_, unended);
     end_ = unended;
@@ -71,18 +78,18 @@ void BlockLineSource::split(std::size_t from) {
     bool lf_known = false;
     bool cr_known = false;
     while (at < end_) {
-        if (!lf_known || lf < at) {
-            lf = find_in_block('\n', at);
-            lf_known = true;
-        }
         if (!cr_known || cr < at) {
             cr = find_in_block('\r', at);
             cr_known = true;
         }
         if (cr == end_) {
             // No CR in the rest of the block: every line ends at the next LF.
-            split_at_line_feeds(lf);
+            split_at_line_feeds();
             return;
+        }
+        if (!lf_known || lf < at) {
+            lf = find_in_block('\n', at);
+            lf_known = true;
         }
         const std::size_t stop = std::min(lf, cr);
         if (stop == end_) return;
@@ -98,12 +105,16 @@ void BlockLineSource::split(std::size_t from) {
     }
 }
 
-void BlockLineSource::split_at_line_feeds(std::size_t lf) {
-    while (lf != end_) {
-        add_line(tail_, lf);
-        tail_ = lf + 1;
-        lf = find_in_block('\n', tail_);
-    }
+void BlockLineSource::split_at_line_feeds() {
+    // The bytes from tail_ to where split has looked hold no line break, so the lines
+    // and their classes are found from tail_ on, in one pass.
+    const std::size_t first = lines_.size();
+    tail_ += zanver::split_at_line_feeds(std::string_view(block_.get() + tail_, end_ - tail_),
+                                         static_cast<std::uint32_t>(tail_), lines_, classes_, vectors_);
+    // Only a block grown for a long line can hold a line past the limit.
+    if (capacity_ > limits_.line_bytes)
+        for (std::size_t i = first; i < lines_.size(); ++i)
+            if (lines_[i].size > limits_.line_bytes) throw_too_big(reader_);
 }
 
 std::size_t BlockLineSource::find_in_block(char byte, std::size_t from) const {
@@ -114,7 +125,11 @@ std::size_t BlockLineSource::find_in_block(char byte, std::size_t from) const {
 
 inline void BlockLineSource::add_line(std::size_t start, std::size_t stop) {
     if (stop - start > limits_.line_bytes) throw_too_big(reader_);
-    lines_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop - start)});
+    const std::string_view line(block_.get() + start, stop - start);
+    const ClassBits holds = classes_ == nullptr ? all_classes
+                            : vectors_          ? classes_->of(line)
+                                                : classes_->of_without_vectors(line);
+    lines_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop - start), holds});
 }
 
 }  // namespace zanver

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/byte_classes.h"
 #include "io/block_size.h"
 #include "io/byte_stream.h"
 #include "io/read_limits.h"
@@ -22,26 +23,32 @@ public:
 
     // `block`: how many bytes one read asks for; a smaller file gets a block of its size.
     explicit BlockLineSource(ByteReader& reader, ReadLimits limits = {}, std::size_t block = block_size);
-    // As TextBufferSource's (core/line_source.h).
-    bool read_line(std::string& line);
+    // As TextBufferSource's (core/line_source.h). The current line is a view into the
+    // block; when peeking reads on, it is first copied aside, so it stays whole.
+    bool advance();
+    std::string_view current() const noexcept { return current_; }
     std::string_view peek();
+    bool read_line(std::string& line);
+    // From now on each line is classified by `classes` as its block is split, in the same
+    // pass (`vectors`: as ByteClasses::split_at_line_feeds takes it), and current_holds()
+    // gives the classes the current line holds. Asked before the first line is read.
+    void classify(const ByteClasses& classes, bool vectors) noexcept {
+        classes_ = &classes;
+        vectors_ = vectors;
+    }
+    ClassBits current_holds() const noexcept { return current_holds_; }
     // A stream's length in lines is not known before it is read.
     std::size_t known_line_count() const noexcept { return 0; }
 
 private:
-    struct Span {
-        std::uint32_t start;
-        std::uint32_t size;
-    };
-
-    // The next line, reading on as needed; false at the end.
-    bool next_line(std::string_view& line);
+    // The next line and its classes, reading on as needed; false at the end.
+    bool next_line(std::string_view& line, ClassBits& holds);
     // Reads the next bytes and splits them; false when the stream has ended and every
     // line has been handed out.
     bool refill();
     void split(std::size_t from);
-    // The rest of split, where the block holds no CR and `lf` is the next LF.
-    void split_at_line_feeds(std::size_t lf);
+    // The rest of split, where the block holds no CR from tail_ on.
+    void split_at_line_feeds();
     // Where `byte` is next in the block, at or after `from`; end_ when nowhere.
     std::size_t find_in_block(char byte, std::size_t from) const;
     void add_line(std::size_t start, std::size_t stop);
@@ -51,43 +58,57 @@ private:
     std::size_t read_size_;
     std::unique_ptr<char[]> block_;
     std::size_t capacity_;
-    std::size_t end_ = 0;      // bytes in the block
-    std::size_t tail_ = 0;     // where the line not yet ended by a break begins
-    std::vector<Span> lines_;  // the lines ended in the block
-    std::size_t next_ = 0;     // the next of them to hand out
-    bool at_end_ = false;      // the stream has no more bytes
-    bool after_cr_ = false;    // the bytes so far end in CR: an LF next belongs to it
+    std::size_t end_ = 0;          // bytes in the block
+    std::size_t tail_ = 0;         // where the line not yet ended by a break begins
+    std::vector<LineSpan> lines_;  // the lines ended in the block
+    std::size_t next_ = 0;         // the next of them to hand out
+    bool at_end_ = false;          // the stream has no more bytes
+    bool after_cr_ = false;        // the bytes so far end in CR: an LF next belongs to it
     std::uint64_t total_ = 0;
+    const ByteClasses* classes_ = nullptr;  // what the lines are classified by, if anything
+    bool vectors_ = true;
+    std::string_view current_;
+    ClassBits current_holds_ = all_classes;
+    ClassBits peeked_holds_ = all_classes;
+    std::string carried_;       // the current line, once a read moved the block under it
+    bool carried_now_ = false;  // current_ views carried_
     std::string_view peeked_;
     bool has_peeked_ = false;  // peeked_ holds the next line
 };
 
 // Inline: the run frame calls these for every line.
-inline bool BlockLineSource::read_line(std::string& line) {
-    std::string_view found;
+inline bool BlockLineSource::advance() {
     if (has_peeked_) {
         has_peeked_ = false;
-        found = peeked_;
-    } else if (!next_line(found)) {
+        current_ = peeked_;
+        current_holds_ = peeked_holds_;
+    } else if (!next_line(current_, current_holds_)) {
         return false;
     }
+    carried_now_ = false;
+    return true;
+}
+
+inline bool BlockLineSource::read_line(std::string& line) {
+    if (!advance()) return false;
     // Cleared and appended rather than assigned: the cheaper path for a string whose room
     // is already there.
     line.clear();
-    line.append(found.data(), found.size());
+    line.append(current_.data(), current_.size());
     return true;
 }
 
 inline std::string_view BlockLineSource::peek() {
-    if (!has_peeked_) has_peeked_ = next_line(peeked_);
+    if (!has_peeked_) has_peeked_ = next_line(peeked_, peeked_holds_);
     return has_peeked_ ? peeked_ : std::string_view();
 }
 
-inline bool BlockLineSource::next_line(std::string_view& line) {
+inline bool BlockLineSource::next_line(std::string_view& line, ClassBits& holds) {
     while (next_ == lines_.size())
         if (!refill()) return false;
-    const Span span = lines_[next_++];
+    const LineSpan span = lines_[next_++];
     line = std::string_view(block_.get() + span.start, span.size);
+    holds = span.holds;
     return true;
 }
 

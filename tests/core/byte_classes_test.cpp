@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace zanver {
 namespace {
@@ -49,6 +50,52 @@ TEST(ByteClasses, RandomLinesOfAnyBytesGetExactlyTheBitsOfTheBytesTheyHold) {
         const std::string_view line = std::string_view(storage).substr(offset);
         ASSERT_EQ(classes.of(line), expected_bits(set, line)) << "round " << round;
         ASSERT_EQ(classes.of_without_vectors(line), expected_bits(set, line)) << "round " << round;
+    }
+}
+
+// A block split at its line feeds: the lines and their classes as a byte-by-byte reading
+// finds them, with the vectors and without, classified and not. Blocks of random bytes,
+// LFs and the set's bytes thick among them, of every length around the 16- and 32-byte
+// steps, with lines of every length from none on, and lines that cross several steps.
+TEST(ByteClasses, BlocksSplitAtLineFeedsGiveEachLineExactlyTheBitsItHolds) {
+    constexpr std::string_view set = "?\txJVf'=";
+    const ByteClasses classes{set};
+    const std::string alphabet = std::string(set) + "\n\n\n\nab\r\xC0\x8A" + std::string(1, '\0');
+    std::mt19937 random(11);
+    for (int round = 0; round < 3000; ++round) {
+        std::string block(random() % 140, 'a');
+        const std::size_t density = 1 + random() % 40;  // one LF in about this many bytes
+        for (char& c : block)
+            c = random() % density == 0 ? '\n' : random() % 3 == 0 ? alphabet[random() % alphabet.size()] : 'z';
+        const auto first = static_cast<std::uint32_t>(random() % 1000);
+        std::vector<LineSpan> expected;
+        std::size_t start = 0;
+        for (std::size_t at = 0; at < block.size(); ++at) {
+            if (block[at] != '\n') continue;
+            const std::string_view line = std::string_view(block).substr(start, at - start);
+            expected.push_back({first + static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(line.size()),
+                                expected_bits(set, line)});
+            start = at + 1;
+        }
+        SCOPED_TRACE(testing::PrintToString(block));
+        for (const bool vectors : {true, false}) {
+            std::vector<LineSpan> lines{{7, 7, 7}};  // what is there already stays
+            EXPECT_EQ(split_at_line_feeds(block, first, lines, &classes, vectors), start);
+            ASSERT_EQ(lines.size(), expected.size() + 1);
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ(lines[i + 1].start, expected[i].start) << "line " << i;
+                EXPECT_EQ(lines[i + 1].size, expected[i].size) << "line " << i;
+                EXPECT_EQ(lines[i + 1].holds, expected[i].holds) << "line " << i;
+            }
+            std::vector<LineSpan> unclassified;
+            EXPECT_EQ(split_at_line_feeds(block, first, unclassified, nullptr, vectors), start);
+            ASSERT_EQ(unclassified.size(), expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ(unclassified[i].start, expected[i].start);
+                EXPECT_EQ(unclassified[i].size, expected[i].size);
+                EXPECT_EQ(unclassified[i].holds, all_classes);
+            }
+        }
     }
 }
 

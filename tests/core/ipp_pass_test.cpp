@@ -161,9 +161,11 @@ std::string step_in_routines(const std::string& text, const ReplacementList& lis
     const StepLines appended(add);
     ReplacementList::Scratch scratch(list);
     const auto step = [&](std::string_view line, std::string_view next, bool debug_on) {
-        Line current{std::string(line), IppPass::classes.of(line)};
+        Line current;
+        current.view(line);
+        current.holds = IppPass::classes.of(line);
         const StepResult result = pass.step(current, {next, debug_on, appended, list, scratch});
-        return std::pair{result, current.text};
+        return std::pair{result, std::string(current.text())};
     };
     step("Var", "x", false);
     step("function f;", "x", false);

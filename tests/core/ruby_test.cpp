@@ -68,6 +68,26 @@ TEST(RubyRewrite, OpPrefixes) {
     }
 }
 
+// Lines where more prefixes go than a scan notes on its way, and around that number.
+TEST(RubyRewrite, LinesWherePrefixesGoByTheDozen) {
+    for (const std::size_t n : {15u, 16u, 17u, 31u, 32u, 33u, 100u}) {
+        std::string line;
+        std::string result;
+        for (std::size_t i = 0; i < n; ++i) {
+            line += i % 2 == 0 ? "(op_x" : " op_op_y";
+            result += i % 2 == 0 ? "(x" : " y";
+        }
+        line += "aop_z";
+        result += "aop_z";
+        for (const auto& scan : prefix_scans) {
+            SCOPED_TRACE(std::string(scan.name) + ", " + std::to_string(n) + " pieces");
+            std::string converted = line;
+            scan.remove(converted);
+            EXPECT_EQ(converted, result);
+        }
+    }
+}
+
 TEST(RubyPrefixes, RandomLinesOfAnyLengthMatchDeletingOnePrefixAtATimeAndTellTheirMarksAndTabs) {
     // The rule as stated: delete an "op_" at the front or after a space, TAB or "(", then
     // search on from where it stood. Long lines and prefixes at every place show where the

@@ -192,6 +192,60 @@ TEST(RunFrame, StreamedRunWritesWhatTheBufferedRunWrites) {
     }
 }
 
+// Lines handed on as views into a block that reads on while they are stepped: sources
+// of short random lines, both dialects, with and without a list and debugging, read in
+// blocks of every small size, give what the plain loops give over the text held whole.
+TEST(RunFrame, LinesViewedInSmallBlocksGiveWhatThePlainLoopsGive) {
+    // clang-format off
+    const std::vector<std::string> ipp_pieces{
+        "Var", "function f;", "begin", "end;", "end.", "GVAR[x]:=1;", "if a = b", "'q'", "\t", "*???*", "JHdr",
+        "SetExportedVar", "x", " ", "", "/", "*", "DebugPrint"};
+    const std::vector<std::string> ruby_pieces{
+        "procedure checkPartyMembersNearDoor;", "procedure checkPartyMembersNearDoor", "procedure p;", "end",
+        "begin", "op_", "op_f(", "(op_", "\t", "?", "*???*", "x", " ", "", "/", "'"};
+    // clang-format on
+    const std::string breaks[] = {"\r\n", "\n", "\r"};
+    std::mt19937 random(7);
+    const auto below = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    test::TempFolder folder;
+    const std::string file = folder.file("source");
+    std::size_t changed = 0;
+    for (int round = 0; round < 300; ++round) {
+        const Dialect dialect = round % 2 == 0 ? Dialect::ipp : Dialect::ruby;
+        const std::vector<std::string>& pieces = dialect == Dialect::ipp ? ipp_pieces : ruby_pieces;
+        std::string text;
+        for (std::size_t line = below(30); line > 0; --line) {
+            for (std::size_t n = below(4); n > 0; --n) text += pieces[below(pieces.size())];
+            text += breaks[below(3)];
+        }
+        test::write_bytes(file, text);
+        const TextBuffer whole = TextBuffer::from_bytes(text);
+        std::vector<Entry> entries;
+        if (round % 4 >= 2) entries = {{"x", "op_y"}, {"f", "\tf"}, {"end", "begin"}, {"'", "?"}};
+        const ReplacementList list(entries);
+        ReplacementList::Scratch scratch(list);
+        QuietHost host(round % 3 == 0);
+        TextBufferSource plain_source(whole);
+        TextBuffer plain;
+        TextBufferSink plain_sink(plain);
+        const RunCounts plain_counts =
+            convert_lines(dialect, plain_source, plain_sink, header_template(), list, scratch, host, plain_scans);
+        changed += plain.size() != whole.size() + 4 ? 1 : 0;
+        for (const std::size_t block : {1u, 2u, 3u, 7u, 64u}) {
+            SCOPED_TRACE(testing::PrintToString(text) + " in blocks of " + std::to_string(block));
+            ByteReader reader = ByteReader::open(file);
+            BlockLineSource source(reader, {}, block);
+            TextBuffer viewed;
+            TextBufferSink sink(viewed);
+            const RunCounts counts = convert_lines(dialect, source, sink, header_template(), list, scratch, host);
+            ASSERT_EQ(viewed.lines(), plain.lines());
+            EXPECT_EQ(counts.lines_read, plain_counts.lines_read);
+            EXPECT_EQ(counts.marked_lines, plain_counts.marked_lines);
+        }
+    }
+    EXPECT_GT(changed, 100u);
+}
+
 #ifdef __GLIBC__
 // A stream that gives `good` bytes of `text`, then fails as a disk with a bad block does.
 class FailingStream {
