@@ -39,30 +39,11 @@ using namespace main_ids;
 constexpr std::array<int, 5> action_controls{ipp_bis_conv, ruby_bis_conv, red_spisok_ipp, red_spisok_ruby,
                                              SpeedButton1};
 
-void register_class() {
-    static const bool registered = [] {
-        WNDCLASSEXW window_class{};
-        window_class.cbSize = sizeof window_class;
-        window_class.lpfnWndProc = DefWindowProcW;
-        window_class.hInstance = GetModuleHandleW(nullptr);
-        window_class.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-        window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        window_class.lpszClassName = class_name;
-        return RegisterClassExW(&window_class) != 0;
-    }();
-    (void)registered;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(Dialogs& dialogs) : dialogs_(dialogs), behaviour_(*this) {
-    register_class();
-    const window::Form& form = window::main_form();
-    attach(CreateWindowExW(WS_EX_ACCEPTFILES, class_name, wide_from_utf8(form.caption).c_str(), window_style,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr));
-    create_controls(window_, control_specs(form));
+    create({class_name, window_style, WS_EX_ACCEPTFILES, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1))},
+           nullptr, window::main_form());
     gauge_ = control(Gauge1);
     SetWindowSubclass(control(SpeedButton1), &MainWindow::picker_proc, 0, reinterpret_cast<DWORD_PTR>(this));
     SetWindowTextW(control(contact), wide_from_utf8(window::contact_name()).c_str());
