@@ -108,11 +108,6 @@ public:
     // entry replaced anything: when not, the line is as it was. `vectors`: the search for
     // find texts passes over places sixteen at a time where it can.
     bool apply(std::string& line, Scratch& scratch, bool vectors = true) const;
-    // The same with scratch of its own, for a single line.
-    bool apply(std::string& line) const {
-        Scratch scratch(*this);
-        return apply(line, scratch);
-    }
 
 private:
     // The entries from row `after` on whose find text occurs in `text`, in row order.
