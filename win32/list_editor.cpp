@@ -268,16 +268,21 @@ void ListEditor::show_message(const std::string& text) { dialogs_.plain(window_,
 
 void ListEditor::run_modal() {
     open_modal();
+    while (handle_messages()) WaitMessage();
+    close_modal();
+}
+
+bool ListEditor::handle_messages() {
     MSG message{};
-    while (!closed_) {
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got <= 0) {
-            if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
-            break;
+    while (!closed_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // The program is ending: the quit goes on to the main loop.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return false;
         }
         dispatch(message);
     }
-    close_modal();
+    return !closed_;
 }
 
 void ListEditor::open_modal() {
