@@ -33,9 +33,6 @@ struct Target {
 // commit() abandons the new bytes: nothing of them is left.
 class Way {
 public:
-    Way() = default;
-    Way(const Way&) = delete;
-    Way& operator=(const Way&) = delete;
     virtual ~Way() = default;
 
     // False when the bytes do not all go out.
@@ -68,6 +65,9 @@ std::optional<fs::path> real_file(fs::path file) {
 // A way whose new bytes go to an open file as they come: every way but Unchanged.
 class FileWay : public Way {
 public:
+    FileWay(const FileWay&) = delete;
+    FileWay& operator=(const FileWay&) = delete;
+
     bool write(std::string_view bytes) final {
         if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) return false;
         written_ += bytes.size();
