@@ -149,8 +149,8 @@ public:
     }
 
 private:
-    Beside(std::FILE* file, const Target& target, std::string name, std::intptr_t folder)
-        : FileWay(file), target_(target), name_(std::move(name)), folder_(folder) {}
+    Beside(std::FILE* file, Target target, std::string name, std::intptr_t folder)
+        : FileWay(file), target_(std::move(target)), name_(std::move(name)), folder_(folder) {}
 
     void remove_new_file() noexcept {
         if (name_.empty()) return;
@@ -189,7 +189,7 @@ public:
     }
 
 private:
-    Unnamed(std::FILE* file, const Target& target) : FileWay(file), target_(target) {}
+    Unnamed(std::FILE* file, Target target) : FileWay(file), target_(std::move(target)) {}
 
     Target target_;
 };
@@ -214,7 +214,7 @@ public:
     }
 
 private:
-    InPlace(std::FILE* file, const Target& target) : FileWay(file), target_(target) {}
+    InPlace(std::FILE* file, Target target) : FileWay(file), target_(std::move(target)) {}
 
     Target target_;
 };
