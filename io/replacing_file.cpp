@@ -19,10 +19,11 @@ namespace fs = std::filesystem;
 
 namespace replacement {
 
-// The file being replaced, as each way of writing it sees it.
+// The file being replaced, as each way of writing it sees it. The way a file is written
+// by takes it over (the opening calls below move it in only once they succeed).
 struct Target {
     ReplacingFileCalls calls;
-    std::string name;         // as the caller named it, for messages
+    const std::string* name;  // as the caller named it, for messages (the ReplacingFile's own)
     std::string file;         // the real file, every symbolic link followed
     platform::FileLook look;  // the real file when the writing began (Kind::none: there was none)
     FileRole role;
@@ -103,17 +104,19 @@ public:
     // security label) of the file `like` where that exists; none where the folder takes
     // no new file or the new one cannot take them (the old file is then written in place,
     // so it keeps them).
-    static std::unique_ptr<Beside> open(const Target& target, const platform::FileLook& like) {
+    static std::unique_ptr<Beside> open(Target& target, platform::FileLook like) {
         const std::intptr_t folder = platform::open_folder(std::string(folder_of(target.file)));
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = temporary_name(target.file);
             bool taken = false;
             if (std::FILE* file = target.calls.create_new_file(name, taken)) {
-                std::unique_ptr<Beside> beside(new Beside(file, target, std::move(name), folder));
-                if (like.exists() && (!platform::take_mode_and_owner(file, like) ||
-                                      !platform::take_extended_attributes(file, target.file)))
-                    return nullptr;
-                return beside;
+                const bool like_it = !like.exists() || (platform::take_mode_and_owner(file, like) &&
+                                                        platform::take_extended_attributes(file, target.file));
+                // Where it is not, the new file goes again (with the way), and the target
+                // stays for the next way to be tried.
+                std::unique_ptr<Beside> beside(
+                    new Beside(file, like_it ? std::move(target) : Target(target), std::move(name), folder));
+                return like_it ? std::move(beside) : nullptr;
             }
             if (!taken) break;
         }
@@ -171,9 +174,9 @@ private:
 // so a killed program leaves nothing.
 class Unnamed final : public FileWay {
 public:
-    static std::unique_ptr<Unnamed> open(const Target& target) {
+    static std::unique_ptr<Unnamed> open(Target& target) {
         std::FILE* file = target.calls.create_unnamed_file(std::string(folder_of(target.file)));
-        return file != nullptr ? std::unique_ptr<Unnamed>(new Unnamed(file, target)) : nullptr;
+        return file != nullptr ? std::unique_ptr<Unnamed>(new Unnamed(file, std::move(target))) : nullptr;
     }
 
     bool commit() override {
@@ -200,13 +203,13 @@ private:
 class InPlace final : public FileWay {
 public:
     // `target` exists.
-    static std::unique_ptr<InPlace> open(const Target& target) {
+    static std::unique_ptr<InPlace> open(Target& target) {
         // The real file must take the bytes later.
         std::FILE* probe = platform::open_file(target.file, "r+b");
         if (probe == nullptr) return nullptr;
         std::fclose(probe);
         std::FILE* staged = platform::create_staging_file();
-        return staged != nullptr ? std::unique_ptr<InPlace>(new InPlace(staged, target)) : nullptr;
+        return staged != nullptr ? std::unique_ptr<InPlace>(new InPlace(staged, std::move(target))) : nullptr;
     }
 
     bool commit() override {
@@ -219,9 +222,9 @@ private:
     Target target_;
 };
 
-// The way a new file is written to (not one unchanged so far); FileError open_failure when
-// none can be.
-std::unique_ptr<Way> open_replacement(const Target& target) {
+// The way a new file is written to (not one unchanged so far), which takes the target
+// over; FileError open_failure when none can be.
+std::unique_ptr<Way> open_replacement(Target& target) {
     const bool exists = target.look.exists();
     std::unique_ptr<Way> way;
     // A new output starts unnamed, so a killed run leaves nothing at all behind.
@@ -229,7 +232,7 @@ std::unique_ptr<Way> open_replacement(const Target& target) {
     if (way == nullptr && (!exists || target.look.link_count == 1)) way = Beside::open(target, target.look);
     // The folder takes no new file: where there is no file yet there can be none.
     if (way == nullptr && exists) way = InPlace::open(target);
-    if (way == nullptr) throw FileError(target.open_failure, target.name);
+    if (way == nullptr) throw FileError(target.open_failure, *target.name);
     return way;
 }
 
@@ -303,13 +306,13 @@ std::unique_ptr<Way> way_for(Target target) {
     const platform::FileLook& look = target.look;
     if (look.exists() && look.kind != platform::FileLook::Kind::regular) {
         if (target.role == FileRole::kept || look.kind == platform::FileLook::Kind::folder)
-            throw FileError(target.open_failure, target.name);
+            throw FileError(target.open_failure, *target.name);
         // A pipe or a device takes the bytes as they come.
         std::FILE* file = platform::open_file(target.file, "wb");
-        if (file == nullptr) throw FileError(target.open_failure, target.name);
+        if (file == nullptr) throw FileError(target.open_failure, *target.name);
         return std::make_unique<Direct>(file);
     }
-    if (look.exists() && !look.writable) throw FileError(target.open_failure, target.name);
+    if (look.exists() && !look.writable) throw FileError(target.open_failure, *target.name);
     // Only an old output that could be kept whole in memory may turn out unchanged: a larger
     // one is replaced from the first byte, without holding any of the new bytes back.
     if (look.exists() && target.role == FileRole::output && platform::reading_files_may_be_marked &&
@@ -331,7 +334,7 @@ ReplacingFile::ReplacingFile(const std::string& name, const platform::FileLook& 
     : name_(name), write_failure_(write_failure) {
     // A Windows device name is no file: nothing can be put in its place.
     if (platform::is_device_name(name)) throw FileError(open_failure, name_);
-    replacement::Target target{calls, name, name, look, role, open_failure};
+    replacement::Target target{calls, &name_, name, look, role, open_failure};
     if (look.through_link) {
         // A loop of links is left as it is: no file takes its place.
         const std::optional<fs::path> real = replacement::real_file(platform::to_fs_path(name));
