@@ -111,11 +111,6 @@ public:
     // The same on a line that stays as it is: the new line goes to `changed` (which may not
     // be `line`), untouched when nothing was replaced.
     bool apply(std::string_view line, std::string& changed, Scratch& scratch, bool vectors = true) const;
-    // The same with scratch of its own, for a single line.
-    bool apply(std::string& line) const {
-        Scratch scratch(*this);
-        return apply(line, scratch);
-    }
 
 private:
     // Applies the candidates collected for the line, in row order, and those the changes

@@ -96,10 +96,10 @@ std::string ref_apply(std::string line, const std::vector<Entry>& entries) {
 // between LF bytes (the same list object, applied again and again).
 void check_apply(const zanver::ReplacementList& list, const std::vector<Entry>& entries, std::string_view text) {
     std::string line(text);
-    list.apply(line);
+    zanver::ReplacementList::Scratch scratch(list);
+    list.apply(line, scratch);
     fuzz::check(line == ref_apply(std::string(text), entries), "apply equals the literal substitution");
     std::string other(text);
-    zanver::ReplacementList::Scratch scratch(list);
     zanver::apply_spisok(other, list, scratch);
     fuzz::check(other == line, "apply_spisok is apply");
     std::size_t start = 0;
@@ -107,8 +107,8 @@ void check_apply(const zanver::ReplacementList& list, const std::vector<Entry>& 
         const auto end = std::min(text.find('\n', start), text.size());
         std::string piece(text.substr(start, end - start));
         const std::string expected = ref_apply(piece, entries);
-        list.apply(piece);
-        fuzz::check(piece == expected, "apply equals the literal substitution on a reused list");
+        list.apply(piece, scratch);
+        fuzz::check(piece == expected, "apply equals the literal substitution on a reused list and scratch");
         start = end + 1;
     }
 }
@@ -155,7 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& entry : entries) {
         std::string line(text);
         std::string expected(text);
-        zanver::ReplacementList(std::vector<Entry>{entry}).apply(line);
+        const zanver::ReplacementList single(std::vector<Entry>{entry});
+        zanver::ReplacementList::Scratch scratch(single);
+        single.apply(line, scratch);
         ref_replace_all(expected, entry);
         check(line == expected, "one entry equals the literal algorithm");
     }
@@ -174,7 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_apply(list, tail, text);
     list.clear();
     std::string untouched(text);
-    list.apply(untouched);
+    zanver::ReplacementList::Scratch scratch(list);
+    list.apply(untouched, scratch);
     check(untouched == text, "an empty list changes nothing");
     return 0;
 }

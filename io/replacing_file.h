@@ -3,6 +3,7 @@
 // file the programs write goes (outputs, replacement lists, the settings file).
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@
 #include "platform/open_files.h"
 
 namespace zanver {
+
+namespace replacement {
+class Way;
+}
 
 // What a file is to its writer.
 enum class FileRole {
@@ -49,6 +54,10 @@ struct ReplacingFileCalls {
 // file. False when a copy was found but could not be put back (it is left as it is).
 bool restore_after_cut_copy(const std::string& name, const ReplacingFileCalls& calls = {});
 
+// ".NAME.zanver-old-": how the name of the copy of the old bytes that a copy in place cut
+// short leaves beside the file `name` (a name without its folder) begins.
+std::string old_bytes_copy_prefix(std::string_view name);
+
 // A named file being replaced. The bytes go to a new file beside the real one, named
 // ".NAME.zanver-tmp-XXXXXX" (NAME cut to 200 bytes, XXXXXX six random letters and digits),
 // with the old file's permissions and owner, and commit() renames it over the real file
@@ -84,10 +93,6 @@ bool restore_after_cut_copy(const std::string& name, const ReplacingFileCalls& c
 //   or read of the file puts the old bytes back first (restore_after_cut_copy).
 //
 // Destroying it without commit() (an exception on the way) abandons the new bytes.
-// ".NAME.zanver-old-": how the name of the copy of the old bytes that a copy in place cut
-// short leaves beside the file `name` (a name without its folder) begins.
-std::string old_bytes_copy_prefix(std::string_view name);
-
 class ReplacingFile {
 public:
     // Raises FileError `open_failure` naming `name` when the file cannot be written at all.
@@ -117,51 +122,13 @@ public:
     static bool is_old_bytes_name(std::string_view file_name);
 
 private:
-    enum class Way { direct, unchanged_so_far, unnamed, beside, in_place };
+    [[noreturn]] void fail() const;
 
-    // Opens the new file (or the unnamed one, or the file for in place) for the target;
-    // FileError open_failure when none can be.
-    void open_replacement();
-    // Way::unchanged_so_far at the end: whether the old file holds the new bytes, marked
-    // as written now if so.
-    bool old_is_new();
-    // Way::unchanged_so_far no longer: the replacement is opened and takes the bytes so far.
-    void diverge();
-    void open_unnamed();
-    void open_beside(const platform::FileLook& target);
-    // Way::beside: the new file renamed over the real one (or copied over it where the
-    // rename is refused).
-    bool rename_into_place();
-    // Way::unnamed whose file cannot be named: a named copy beside, renamed into place.
-    bool copy_beside_and_rename();
-    void open_in_place(bool exists);
-    void fail() const;
-    void remove_temporary() noexcept;
-    // Copies the new bytes (in `from`, `size` of them) over the real file.
-    bool copy_in_place(std::FILE* from, std::uint64_t size, bool exists);
-    // The copy over the old bytes of `out` (open, locked, `old_size` long), with their copy
-    // named `backup` kept until the new ones are whole.
-    bool copy_over_old_bytes(std::FILE* from, std::uint64_t size, std::FILE* out, std::uint64_t old_size,
-                             const std::string& backup);
-
-    ReplacingFileCalls calls_;
     std::string name_;
-    FileRole role_;
-    FileFailure open_failure_;
     FileFailure write_failure_;
-    platform::FileLook target_look_;
-    // Way::unchanged_so_far: the bytes handed over so far (at most most_kept_bytes).
-    static constexpr std::size_t most_kept_bytes = std::size_t{1} << 20;
-    std::string kept_;
-    std::string target_;  // the real file, every symbolic link followed
-    Way way_ = Way::direct;
-    std::FILE* file_ = nullptr;  // where write() puts the bytes
-    std::string temp_name_;      // Way::beside (and Way::unnamed's copy)
-    // The folder of temp_name_, open, so the new file goes even if the folder is moved.
-    std::intptr_t temp_folder_ = -1;
-    std::uint64_t written_ = 0;
-    bool target_existed_ = false;
-    bool done_ = false;
+    // How the new bytes are written and put in place, chosen by what the file is and what
+    // its folder takes (io/replacing_file.cpp); none once committed or abandoned.
+    std::unique_ptr<replacement::Way> way_;
 };
 
 }  // namespace zanver

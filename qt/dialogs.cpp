@@ -5,8 +5,6 @@
 #include <QGuiApplication>
 #include <QUrl>
 
-#include "io/file_error.h"
-
 namespace zanver::qt {
 
 namespace {
@@ -25,14 +23,8 @@ public:
 
 }  // namespace
 
-void Dialogs::error(QWidget* parent, const std::string& message) {
-    // The full stop goes on by the rule zanverc prints its messages by; any character past
-    // ASCII ends in a byte above '.' in UTF-8, as it sorts after '.' here.
-    show_box(parent, MessageBox::Kind::error, QString::fromStdString(with_full_stop(message)));
-}
-
-void Dialogs::plain(QWidget* parent, const std::string& text) {
-    show_box(parent, MessageBox::Kind::plain, QString::fromUtf8(text));
+void Dialogs::show_text(QWidget* parent, window::BoxKind kind, std::string_view text) {
+    show_box(parent, kind, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 Dialogs& system_dialogs() {

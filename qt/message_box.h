@@ -4,11 +4,13 @@
 #include <QString>
 #include <QWidget>
 
+#include "window/dialogs.h"
+
 namespace zanver::qt {
 
 class MessageBox {
 public:
-    enum class Kind { error, plain };
+    using Kind = window::BoxKind;
 
     // Shows `text` as it stands, with the application title as caption and one OK button:
     // the error box with a stop icon; the plain box with no icon, word-wrapped text, OK

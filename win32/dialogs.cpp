@@ -1,6 +1,5 @@
 #include "win32/dialogs.h"
 
-#include "io/file_error.h"
 #include "win32/shell_link.h"
 #include "win32/wide_text.h"
 
@@ -24,13 +23,10 @@ public:
 
 }  // namespace
 
-void Dialogs::error(HWND owner, std::string_view message) {
-    show_box(owner, MessageBoxes::Kind::error, wide_from_utf8(with_full_stop(message)), MB_OK | MB_ICONSTOP);
-}
-
-void Dialogs::plain(HWND owner, std::string_view message) {
-    // MB_OK alone: no icon; Enter and Esc both press OK, and the text wraps at word ends.
-    show_box(owner, MessageBoxes::Kind::plain, wide_from_utf8(message), MB_OK);
+void Dialogs::show_text(HWND owner, window::BoxKind kind, std::string_view text) {
+    // The plain box is MB_OK alone: no icon; Enter and Esc both press OK, and the text wraps
+    // at word ends.
+    show_box(owner, kind, wide_from_utf8(text), kind == window::BoxKind::error ? MB_OK | MB_ICONSTOP : MB_OK);
 }
 
 Dialogs& system_dialogs() {

@@ -1,8 +1,6 @@
 #pragma once
-// What the windows ask of the desktop: the error and the plain message box, the open-file
-// dialog, opening a link and the clipboard. A window takes them in its constructor, as the
-// behaviour takes its view; the system's own are the default, and a test or the harness
-// passes its own.
+// The Windows API windows' dialogs (window/dialogs.h): the boxes, the open-file dialog,
+// the shell's links and the clipboard in the system's terms.
 #include <windows.h>
 
 #include <optional>
@@ -11,22 +9,12 @@
 
 #include "win32/file_dialog.h"
 #include "win32/message_box.h"
+#include "window/dialogs.h"
 
 namespace zanver::win32 {
 
-class Dialogs {
+class Dialogs : public window::Dialogs<HWND> {
 public:
-    Dialogs() = default;
-    Dialogs(const Dialogs&) = delete;
-    Dialogs& operator=(const Dialogs&) = delete;
-    virtual ~Dialogs() = default;
-
-    // The error box: stop icon, one OK button; `message` (UTF-8) gets a full stop unless it
-    // already ends in a character at or before '.'.
-    void error(HWND owner, std::string_view message);
-    // The plain box: no icon, word-wrapped text, OK pressed by Enter and Esc.
-    void plain(HWND owner, std::string_view message);
-
     // Shows a box of `kind` with `text` as it stands and the MessageBoxW `style`
     // (MessageBoxes::show).
     virtual void show_box(HWND owner, MessageBoxes::Kind kind, const std::wstring& text, UINT style) = 0;
@@ -38,6 +26,9 @@ public:
     virtual bool open_link(HWND owner, const std::wstring& link, HANDLE* started) = 0;
     // Puts the text on the clipboard.
     virtual void copy_text(HWND owner, const std::wstring& text) = 0;
+
+protected:
+    void show_text(HWND owner, window::BoxKind kind, std::string_view text) final;
 };
 
 // The system's own: the boxes, the dialog, the shell and the clipboard.

@@ -95,10 +95,27 @@ std::wstring window_text(HWND window) {
     return text;
 }
 
-void FormWindow::attach(HWND window) {
-    window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::window_proc));
+void FormWindow::create(const WindowKind& kind, HWND owner, const window::Form& form) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    WNDCLASSEXW registered = window_class;
+    if (!GetClassInfoExW(instance, kind.class_name, &registered)) {
+        window_class.lpfnWndProc = DefWindowProcW;
+        window_class.hInstance = instance;
+        window_class.hIcon = kind.icon;
+        window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        window_class.lpszClassName = kind.class_name;
+        RegisterClassExW(&window_class);
+    }
+    window_ =
+        CreateWindowExW(kind.ex_style, kind.class_name, wide_from_utf8(form.caption).c_str(), kind.style, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, instance, nullptr);
+    // Its messages come here from now on.
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::window_proc));
+    create_controls(window_, control_specs(form));
 }
 
 void FormWindow::move_to_suggested_place(LPARAM lparam) const {

@@ -47,8 +47,18 @@ public:
 protected:
     FormWindow() = default;
     ~FormWindow() = default;
-    // Ties `window` to this object: its messages come to `handle` from now on.
-    void attach(HWND window);
+    // What makes a window of one kind: its class, registered with the first window of it,
+    // and its styles.
+    struct WindowKind {
+        const wchar_t* class_name;
+        DWORD style;
+        DWORD ex_style;
+        HICON icon;  // the class's; null for none
+    };
+    // Makes the window of `kind` for `form` over `owner` (null for none): its caption is the
+    // form's and its controls are the form's, created in order (create_controls). Its
+    // messages come to `handle` from then on, hwnd() gives it, and it is not shown yet.
+    void create(const WindowKind& kind, HWND owner, const window::Form& form);
     virtual LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) = 0;
     // After WM_DPICHANGED: the window goes where the system suggests (`lparam`), its size kept.
     void move_to_suggested_place(LPARAM lparam) const;

@@ -23,20 +23,12 @@ constexpr DWORD window_ex_style = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 
 using namespace editor_ids;
 
-void register_class() {
-    static const bool registered = [] {
+void init_common_controls() {
+    static const bool done = [] {
         INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
-        InitCommonControlsEx(&common);
-        WNDCLASSEXW window_class{};
-        window_class.cbSize = sizeof window_class;
-        window_class.lpfnWndProc = DefWindowProcW;
-        window_class.hInstance = GetModuleHandleW(nullptr);
-        window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        window_class.lpszClassName = class_name;
-        return RegisterClassExW(&window_class) != 0;
+        return InitCommonControlsEx(&common) != FALSE;
     }();
-    (void)registered;
+    (void)done;
 }
 
 // What a field holds, as the list file would take it: nothing held when the code page
@@ -112,12 +104,8 @@ LRESULT CALLBACK ListEditor::table_proc(HWND list, UINT message, WPARAM wparam, 
 
 ListEditor::ListEditor(HWND owner, Dialect dialect, const std::string& program_folder, Dialogs& dialogs)
     : dialogs_(dialogs), behaviour_(*this, dialect, program_folder), owner_(owner) {
-    register_class();
-    const window::Form& form = window::editor_form();
-    attach(CreateWindowExW(window_ex_style, class_name, wide_from_utf8(form.caption).c_str(), window_style,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
-                           GetModuleHandleW(nullptr), nullptr));
-    create_controls(window_, control_specs(form));
+    init_common_controls();
+    create({class_name, window_style, window_ex_style, nullptr}, owner, window::editor_form());
     SendMessageW(control(ipp_vv), EM_SETLIMITTEXT, 0, 0);
     SendMessageW(control(bis_vv), EM_SETLIMITTEXT, 0, 0);
     HWND list = control(Spisok);
@@ -280,16 +268,21 @@ void ListEditor::show_message(const std::string& text) { dialogs_.plain(window_,
 
 void ListEditor::run_modal() {
     open_modal();
+    while (handle_messages()) WaitMessage();
+    close_modal();
+}
+
+bool ListEditor::handle_messages() {
     MSG message{};
-    while (!closed_) {
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got <= 0) {
-            if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
-            break;
+    while (!closed_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // The program is ending: the quit goes on to the main loop.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return false;
         }
         dispatch(message);
     }
-    close_modal();
+    return !closed_;
 }
 
 void ListEditor::open_modal() {

@@ -21,15 +21,17 @@ public:
     ListEditor(const ListEditor&) = delete;
     ListEditor& operator=(const ListEditor&) = delete;
 
-    // Shows the editor, disables its owner and runs until the editor closes.
+    // Shows the editor, disables its owner and handles messages until the editor closes.
     void run_modal();
-    // The two ends of run_modal: shows the editor over its disabled owner and loads its
-    // list; enables the owner again and destroys the editor.
+    // The ends and the middle of run_modal: shows the editor over its disabled owner and
+    // loads its list; handles the messages waiting for the thread, true while the editor
+    // stays open (false too when the program is ending: the quit goes on to the main
+    // loop); enables the owner again and destroys the editor.
     void open_modal();
+    bool handle_messages();
     void close_modal();
 
     window::Tzanver_redupr& behaviour() { return behaviour_; }
-    bool closed() const { return closed_; }
 
     // window::EditorView.
     void show_parts(window::EditorParts parts) override;

@@ -39,30 +39,50 @@ using namespace main_ids;
 constexpr std::array<int, 5> action_controls{ipp_bis_conv, ruby_bis_conv, red_spisok_ipp, red_spisok_ruby,
                                              SpeedButton1};
 
-void register_class() {
-    static const bool registered = [] {
-        WNDCLASSEXW window_class{};
-        window_class.cbSize = sizeof window_class;
-        window_class.lpfnWndProc = DefWindowProcW;
-        window_class.hInstance = GetModuleHandleW(nullptr);
-        window_class.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-        window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        window_class.lpszClassName = class_name;
-        return RegisterClassExW(&window_class) != 0;
-    }();
-    (void)registered;
+using Main = window::Tzanver_main;
+
+// The controls whose click goes to its handler as it is, with the notification it comes by.
+struct Click {
+    int id;
+    WORD code;
+    void (Main::*handler)();
+};
+// clang-format off
+constexpr std::array<Click, 6> clicks{{
+    {ipp_bis_conv,    BN_CLICKED,  &Main::ipp_bis_convClick},
+    {ruby_bis_conv,   BN_CLICKED,  &Main::ruby_bis_convClick},
+    {red_spisok_ipp,  BN_CLICKED,  &Main::red_spisok_ippClick},
+    {red_spisok_ruby, BN_CLICKED,  &Main::red_spisok_rubyClick},
+    {SpeedButton1,    BN_CLICKED,  &Main::SpeedButton1Click},
+    {contact,         STN_CLICKED, &Main::contactClick},
+}};
+// clang-format on
+
+// The path fields, with the handlers of a change of their text and of leaving them.
+struct PathField {
+    int id;
+    void (Main::*change)(const std::string& text);
+    void (Main::*exit)();
+};
+// clang-format off
+constexpr std::array<PathField, 3> path_fields{{
+    {source_path, &Main::source_pathChange, &Main::source_pathExit},
+    {ssl_path,    &Main::ssl_pathChange,    &Main::ssl_pathExit},
+    {work_path,   &Main::work_pathChange,   &Main::work_pathExit},
+}};
+// clang-format on
+
+const PathField* path_field(int id) {
+    const auto found =
+        std::find_if(path_fields.begin(), path_fields.end(), [id](const PathField& field) { return field.id == id; });
+    return found != path_fields.end() ? &*found : nullptr;
 }
 
 }  // namespace
 
 MainWindow::MainWindow(Dialogs& dialogs) : dialogs_(dialogs), behaviour_(*this) {
-    register_class();
-    const window::Form& form = window::main_form();
-    attach(CreateWindowExW(WS_EX_ACCEPTFILES, class_name, wide_from_utf8(form.caption).c_str(), window_style,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr));
-    create_controls(window_, control_specs(form));
+    create({class_name, window_style, WS_EX_ACCEPTFILES, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1))},
+           nullptr, window::main_form());
     gauge_ = control(Gauge1);
     SetWindowSubclass(control(SpeedButton1), &MainWindow::picker_proc, 0, reinterpret_cast<DWORD_PTR>(this));
     SetWindowTextW(control(contact), wide_from_utf8(window::contact_name()).c_str());
@@ -412,45 +432,21 @@ bool MainWindow::set_cursor(HWND under, int hit) {
 }
 
 void MainWindow::command(int id, int code, HWND from) {
-    switch (id) {
-    case ipp_bis_conv:
-        if (code == BN_CLICKED) behaviour_.ipp_bis_convClick();
+    for (const Click& click : clicks) {
+        if (click.id != id) continue;
+        if (click.code == code) (behaviour_.*click.handler)();
         return;
-    case ruby_bis_conv:
-        if (code == BN_CLICKED) behaviour_.ruby_bis_convClick();
-        return;
-    case red_spisok_ipp:
-        if (code == BN_CLICKED) behaviour_.red_spisok_ippClick();
-        return;
-    case red_spisok_ruby:
-        if (code == BN_CLICKED) behaviour_.red_spisok_rubyClick();
-        return;
-    case otladka:
+    }
+    if (id == otladka) {
         if (code == BN_CLICKED) behaviour_.otladkaClick(SendMessageW(from, BM_GETCHECK, 0, 0) == BST_CHECKED);
         return;
-    case SpeedButton1:
-        if (code == BN_CLICKED) behaviour_.SpeedButton1Click();
-        return;
-    case contact:
-        if (code == STN_CLICKED) behaviour_.contactClick();
-        return;
-    case source_path:
-    case ssl_path:
-    case work_path:
-        if (code == EN_CHANGE && !drawing_) {
-            const std::string text = utf8_from_wide(window_text(from));
-            if (id == source_path)
-                behaviour_.source_pathChange(text);
-            else if (id == ssl_path)
-                behaviour_.ssl_pathChange(text);
-            else
-                behaviour_.work_pathChange(text);
-        } else if (code == EN_KILLFOCUS && !drawing_) {
-            PostMessageW(window_, field_left_message, static_cast<WPARAM>(id), 0);
-        }
-        return;
-    default: return;
     }
+    const PathField* field = path_field(id);
+    if (field == nullptr || drawing_) return;
+    if (code == EN_CHANGE)
+        (behaviour_.*field->change)(utf8_from_wide(window_text(from)));
+    else if (code == EN_KILLFOCUS)
+        PostMessageW(window_, field_left_message, static_cast<WPARAM>(id), 0);
 }
 
 LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -461,12 +457,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         // to a message box is no leave.
         HWND focus = GetFocus();
         if (!focus || (focus != window_ && !IsChild(window_, focus))) return 0;
-        switch (static_cast<int>(wparam)) {
-        case source_path: behaviour_.source_pathExit(); break;
-        case ssl_path: behaviour_.ssl_pathExit(); break;
-        case work_path: behaviour_.work_pathExit(); break;
-        default: break;
-        }
+        if (const PathField* field = path_field(static_cast<int>(wparam))) (behaviour_.*field->exit)();
         return 0;
     }
     case WM_COMMAND:

@@ -6,11 +6,13 @@
 
 #include <string>
 
+#include "window/dialogs.h"
+
 namespace zanver::win32 {
 
 class MessageBoxes {
 public:
-    enum class Kind { error, plain };
+    using Kind = window::BoxKind;
 
     // Shows `text` as it stands with the MessageBoxW `style` and the application title as
     // caption.

@@ -170,4 +170,11 @@ const std::string& ruby_expected_debug() {
     return output;
 }
 
+std::string ipp_source_of(std::size_t bytes) {
+    std::string source = "program big;\r\nVar\r\nfunction f;\r\n";
+    for (std::size_t i = 0; source.size() < bytes; ++i)
+        source += "  display_msg('line " + std::to_string(i) + "');\r\n";
+    return source;
+}
+
 }  // namespace zanver::test

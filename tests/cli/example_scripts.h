@@ -30,4 +30,8 @@ const std::string& ruby_source();
 const std::string& ruby_expected();
 const std::string& ruby_expected_debug();
 
+// A plain ipp script of at least `bytes` bytes: a head, then one display_msg line after
+// another.
+std::string ipp_source_of(std::size_t bytes);
+
 }  // namespace zanver::test

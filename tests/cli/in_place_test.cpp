@@ -21,13 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ipp_source_of(std::size_t bytes) {
-    std::string source = "program big;\r\nVar\r\nfunction f;\r\n";
-    for (std::size_t i = 0; source.size() < bytes; ++i)
-        source += "  display_msg('line " + std::to_string(i) + "');\r\n";
-    return source;
-}
-
 // zanverc started by a shell whose file-size limit is `blocks` of 512 bytes, the signal of
 // that limit at its default (the shell's own, as a user's shell has it).
 ProcessResult run_under_file_limit(const Sandbox& box, int blocks, const std::vector<std::string>& arguments) {

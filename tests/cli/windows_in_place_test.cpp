@@ -16,13 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ipp_source_of(std::size_t bytes) {
-    std::string source = "program big;\r\nVar\r\nfunction f;\r\n";
-    for (std::size_t i = 0; source.size() < bytes; ++i)
-        source += "  display_msg('line " + std::to_string(i) + "');\r\n";
-    return source;
-}
-
 // The number of names the system gives the file.
 DWORD names_of(const fs::path& file) {
     const HANDLE handle = CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

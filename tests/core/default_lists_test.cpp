@@ -75,7 +75,8 @@ TEST(DefaultLists, RepairWhatThePassesLeaveBehind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         std::string line = c.line;
-        c.list.apply(line);
+        ReplacementList::Scratch scratch(c.list);
+        c.list.apply(line, scratch);
         EXPECT_EQ(line, c.result);
     }
 }

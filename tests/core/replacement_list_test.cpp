@@ -129,6 +129,8 @@ void check_random_lists(unsigned seed, const std::string& alphabet, bool long_te
         const std::vector<Entry> entries = generate.list(long_texts);
         list.assign(entries, table_cells);
         ASSERT_EQ(list.scans_by_table(), table_cells != 0);
+        // One run's scratch, reused from line to line as a run reuses it.
+        ReplacementList::Scratch scratch(list);
         for (int n = 0; n < 30; ++n) {
             const std::string source = generate.line(long_texts);
             std::string expected = source;
@@ -145,10 +147,9 @@ void check_random_lists(unsigned seed, const std::string& alphabet, bool long_te
             std::string line = source;
             // Whether it replaced anything, which a caller relies on to keep what it knows
             // of a line that stayed as it was.
-            ASSERT_EQ(list.apply(line), replaced > 0) << testing::PrintToString(source);
+            ASSERT_EQ(list.apply(line, scratch), replaced > 0) << testing::PrintToString(source);
             // The search passing over places one at a time finds the same.
             std::string plain = source;
-            ReplacementList::Scratch scratch(list);
             list.apply(plain, scratch, false);
             ASSERT_EQ(plain, expected) << "without vectors, line " << testing::PrintToString(source);
             ++coverage.lines;
@@ -196,7 +197,8 @@ TEST(ApplySpisok, OneEntryListsMatchThePlainForm) {
         std::string line = source;
         std::string plain = source;
         SCOPED_TRACE(entry.find + " -> " + entry.replace + " on " + source);
-        list.apply(line);
+        ReplacementList::Scratch scratch(list);
+        list.apply(line, scratch);
         plain_replace_all(plain, entry);
         ASSERT_EQ(line, plain);
     }

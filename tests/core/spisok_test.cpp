@@ -125,7 +125,9 @@ TEST(Substitution, OneEntryGoesOnAfterEachInsertedText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string line = c.line;
-        ReplacementList(std::vector<Entry>{c.entry}).apply(line);
+        const ReplacementList list(std::vector<Entry>{c.entry});
+        ReplacementList::Scratch scratch(list);
+        list.apply(line, scratch);
         EXPECT_EQ(line, c.result);
         std::string plain = c.line;
         EXPECT_EQ(test::plain_replace_all(plain, c.entry), c.count);
@@ -147,7 +149,8 @@ TEST(LoadSpisok, MissingFileRaisesCannotOpenWithTheFullPathAndLeavesNoEntries) {
     }
     EXPECT_EQ(list.size(), 0u);
     std::string line = "ac";
-    list.apply(line);
+    ReplacementList::Scratch scratch(list);
+    list.apply(line, scratch);
     EXPECT_EQ(line, "ac");
 }
 
@@ -170,14 +173,16 @@ TEST(LoadSpisok, AShorterListAfterALongerOneLeavesOnlyItsEntries) {
     load_spisok(list, path);
     EXPECT_EQ(list.entries(), (std::vector<Entry>{{"two", "TWO"}}));
     std::string line = "one two three";
-    list.apply(line);
+    ReplacementList::Scratch two(list);
+    list.apply(line, two);
     EXPECT_EQ(line, "one TWO three");
 
     test::write_bytes(path, "/ only comments\r\n\r\n");
     load_spisok(list, path);
     EXPECT_EQ(list.size(), 0u);
     line = "one two three";
-    list.apply(line);
+    ReplacementList::Scratch none(list);
+    list.apply(line, none);
     EXPECT_EQ(line, "one two three");
 }
 

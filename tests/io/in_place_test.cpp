@@ -16,6 +16,7 @@
 #include "io/text_files.h"
 #include "platform/file_replacement.h"
 #include "platform/open_files.h"
+#include "tests/support/refusing_system.h"
 #include "tests/support/temp_folder.h"
 
 #ifndef _WIN32
@@ -27,27 +28,10 @@
 #include <csignal>
 #endif
 
-namespace zanver {
+namespace zanver::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::read_bytes;
-using test::TempFolder;
-using test::write_bytes;
-
-// The system calls this file's writes make: the real ones, unless a test puts in one that
-// refuses or fails.
-ReplacingFileCalls& calls_in_test() {
-    static ReplacingFileCalls calls;
-    return calls;
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The names in the folder that hold an old file's bytes kept by a copy in place.
 [[maybe_unused]] std::vector<std::string> old_bytes_copies_in(const fs::path& folder) {
@@ -57,18 +41,14 @@ std::vector<std::string> names_in(const fs::path& folder) {
     return names;
 }
 
-void write_output(const std::string& name, std::string_view bytes) {
-    ReplacingFile file(name, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write,
-                       calls_in_test());
-    for (std::size_t at = 0; at < bytes.size(); at += 4096) file.write(bytes.substr(at, 4096));
-    file.commit();
-}
+// An output's bytes come as a conversion hands them over, in blocks.
+constexpr std::size_t output_block = 4096;
 
 void write_in_role(FileRole role, const std::string& name, std::string_view bytes) {
     if (role == FileRole::kept)
         replace_file_bytes(name, bytes, FileFailure::unable_to_write, calls_in_test());
     else
-        write_output(name, bytes);
+        write_output(name, bytes, output_block);
 }
 
 std::string bytes_of(std::size_t size, char first) {
@@ -79,8 +59,8 @@ std::string bytes_of(std::size_t size, char first) {
 
 // What the system calls do in one test: the reservation's answer, and the write over the
 // file's own bytes (counted from 1) that fails or that a signal meets.
-struct InPlaceSystem {
-    InPlaceSystem() : saved_(calls_in_test()) {
+struct InPlaceSystem : RefusingSystem {
+    InPlaceSystem() {
         writes = 0;
         failing_write = 0;
         failing_from = 0;
@@ -95,22 +75,11 @@ struct InPlaceSystem {
             return std::fwrite(bytes, 1, size, file);
         };
     }
-    ~InPlaceSystem() { calls_in_test() = saved_; }
-    InPlaceSystem(const InPlaceSystem&) = delete;
-    InPlaceSystem& operator=(const InPlaceSystem&) = delete;
 
     void reservation(platform::Room answer) {
         static platform::Room given;
         given = answer;
         calls_in_test().reserve_space = [](std::FILE*, std::uint64_t) { return given; };
-    }
-    // The folder takes no new file, named or not.
-    void refuse_new_files() {
-        calls_in_test().create_new_file = [](const std::string&, bool& already_exists) -> std::FILE* {
-            already_exists = false;
-            return nullptr;
-        };
-        calls_in_test().create_unnamed_file = [](const std::string&) -> std::FILE* { return nullptr; };
     }
 
     static inline int writes = 0;
@@ -118,9 +87,6 @@ struct InPlaceSystem {
     static inline int failing_from = 0;   // this one and every later one fail (a full disk)
     static inline int signal_at = 0;
     static inline int signal_number = 0;
-
-private:
-    ReplacingFileCalls saved_;
 };
 
 // A file with a second name, so it is written in place.
@@ -291,12 +257,12 @@ TEST(InPlace, AKillPartWayLeavesTheOldBytesWholeBesideAndTheNextRunPutsThemBack)
         // A write that fails still leaves the old bytes.
         InPlaceSystem::writes = 0;
         InPlaceSystem::failing_write = 5;
-        EXPECT_THROW(write_output(file.name, new_bytes), FileError);
+        EXPECT_THROW(write_output(file.name, new_bytes, output_block), FileError);
         EXPECT_TRUE(read_bytes(file.name) == file.old_bytes);
         EXPECT_EQ(file.names(), (std::vector<std::string>{"other.ssl", "out.ssl"}));
         kill_part_way(file.name, new_bytes, FileRole::output, 3);
         InPlaceSystem::failing_write = 0;
-        write_output(file.name, new_bytes);
+        write_output(file.name, new_bytes, output_block);
         EXPECT_TRUE(read_bytes(file.name) == new_bytes);
         EXPECT_TRUE(read_bytes(file.folder.path() / "other.ssl") == new_bytes);
         EXPECT_EQ(file.names(), (std::vector<std::string>{"other.ssl", "out.ssl"}));
@@ -346,9 +312,9 @@ TEST(InPlace, AFolderMovedDuringTheWriteKeepsNoNewFile) {
         fs::create_directory(folder.path() / "d");
         const std::string out = (folder.path() / "d" / "out.ssl").string();
         if (existed) write_bytes(out, "old");
-        ReplacingFileCalls saved = calls_in_test();
+        RefusingSystem system;
         // A new output starts in a named file where the system makes no unnamed one.
-        calls_in_test().create_unnamed_file = [](const std::string&) -> std::FILE* { return nullptr; };
+        system.refuse_unnamed_files();
         try {
             ReplacingFile file(out, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write,
                                calls_in_test());
@@ -360,7 +326,6 @@ TEST(InPlace, AFolderMovedDuringTheWriteKeepsNoNewFile) {
         } catch (const FileError& error) {
             EXPECT_EQ(std::string(error.what()), "Unable to write to " + out);
         }
-        calls_in_test() = saved;
         EXPECT_EQ(names_in(folder.path() / "d2"),
                   existed ? std::vector<std::string>{"out.ssl"} : std::vector<std::string>{});
         EXPECT_FALSE(fs::exists(folder.path() / "d"));
@@ -416,4 +381,4 @@ TEST(InPlace, AReplacedFileKeepsItsAccessListAndExtendedAttributes) {
 #endif
 
 }  // namespace
-}  // namespace zanver
+}  // namespace zanver::test

@@ -15,6 +15,7 @@
 #include "platform/file_identity.h"
 #include "platform/file_replacement.h"
 #include "platform/open_files.h"
+#include "tests/support/refusing_system.h"
 #include "tests/support/temp_folder.h"
 
 #ifndef _WIN32
@@ -27,35 +28,10 @@
 #include <csignal>
 #endif
 
-namespace zanver {
+namespace zanver::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::read_bytes;
-using test::TempFolder;
-using test::write_bytes;
-
-// The system calls this file's writes make: the real ones, unless a test puts in one that
-// refuses or fails.
-ReplacingFileCalls& calls_in_test() {
-    static ReplacingFileCalls calls;
-    return calls;
-}
-
-// Every name in the folder, sorted.
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-void write_output(const std::string& name, std::string_view bytes) {
-    ReplacingFile file(name, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write,
-                       calls_in_test());
-    file.write(bytes);
-    file.commit();
-}
 
 TEST(ReplacingFile, ReplacesWholeKeepingPermissionsAndLeavesNoOtherFile) {
     TempFolder folder;
@@ -142,40 +118,6 @@ TEST(ReplacingFile, AReadOnlyFileIsRefusedOnEverySystem) {
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"ro.ssl"});
     fs::permissions(out, fs::perms::owner_write, fs::perm_options::add);
 }
-
-// Stands in refusing calls for the system's for the time of one test, to meet what a
-// system seldom does on demand (and root's rights get round).
-class RefusingSystem {
-public:
-    RefusingSystem() : saved_(calls_in_test()) {}
-    ~RefusingSystem() { calls_in_test() = saved_; }
-    RefusingSystem(const RefusingSystem&) = delete;
-    RefusingSystem& operator=(const RefusingSystem&) = delete;
-
-    // The folder takes no new file, named or not.
-    void refuse_new_files() {
-        calls_in_test().create_new_file = [](const std::string&, bool& already_exists) -> std::FILE* {
-            already_exists = false;
-            return nullptr;
-        };
-        calls_in_test().create_unnamed_file = [](const std::string&) -> std::FILE* { return nullptr; };
-    }
-    void refuse_renames() {
-        calls_in_test().rename_over = [](const std::string&, const std::string&) { return false; };
-    }
-    void refuse_naming_unnamed_files() {
-        calls_in_test().link_unnamed_file = [](std::FILE*, const std::string&, bool& already_exists) {
-            already_exists = false;
-            return false;
-        };
-    }
-    void refuse_unnamed_files() {
-        calls_in_test().create_unnamed_file = [](const std::string&) -> std::FILE* { return nullptr; };
-    }
-
-private:
-    ReplacingFileCalls saved_;
-};
 
 TEST(ReplacingFile, WhereTheFolderTakesNoNewFileTheBytesGoInPlaceOnceWhole) {
     TempFolder folder;
@@ -459,4 +401,4 @@ TEST(KeptFileReads, OnlyOrdinaryFilesWithinTheLimitAreRead) {
 #endif
 
 }  // namespace
-}  // namespace zanver
+}  // namespace zanver::test

@@ -34,6 +34,9 @@ std::string utf8_text(const std::filesystem::path& path);
 void write_bytes(const std::filesystem::path& file, std::string_view bytes);
 std::string read_bytes(const std::filesystem::path& file);
 
+// Every name in the folder, sorted.
+std::vector<std::string> names_in(const std::filesystem::path& folder);
+
 // Every line followed by CR LF, as the converter writes its outputs.
 std::string crlf_lines(std::initializer_list<std::string_view> lines);
 std::string crlf_lines(const std::vector<std::string>& lines);

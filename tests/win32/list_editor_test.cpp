@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <thread>
 
 #include "tests/win32/window_fixture.h"
 
@@ -89,7 +90,7 @@ TEST_F(EditorTest, FourEntriesSavedByCloseGoLongestFirst) {
         EXPECT_EQ(text_of(editor.control(bis_vv)), "");
         EXPECT_EQ(GetFocus(), editor.control(ipp_vv));
         click(editor.control(Zakrit));
-        EXPECT_TRUE(editor.closed());
+        EXPECT_FALSE(editor.handle_messages());  // closed
     });
     EXPECT_EQ(list_file(), "abcdefg\t\t\t\t2\r\nabc\t\t\t\t\t3\r\nab\t\t\t\t\t4\r\na\t\t\t\t\t1\r\n");
     EXPECT_TRUE(boxes().empty());
@@ -102,7 +103,7 @@ TEST_F(EditorTest, SaveShowsTheNewOrderAndThreeEntriesCloseWithoutSaving) {
         add(editor, L"abc", L"3");
         add(editor, L"ab", L"2");
         click(editor.control(Zakrit));
-        EXPECT_TRUE(editor.closed());
+        EXPECT_FALSE(editor.handle_messages());  // closed
     });
     EXPECT_EQ(list_file(), "");
     edit([&](ListEditor& editor) {
@@ -111,7 +112,7 @@ TEST_F(EditorTest, SaveShowsTheNewOrderAndThreeEntriesCloseWithoutSaving) {
         add(editor, L"ab", L"2");
         add(editor, L"abcd", L"4");
         click(editor.control(save_spisok));
-        EXPECT_FALSE(editor.closed());
+        EXPECT_TRUE(editor.handle_messages());  // still open
         EXPECT_EQ(shown_rows(editor.control(Spisok)), (std::vector<std::string>{"abcd=4", "abc=3", "ab=2", "a=1"}));
         click(editor.control(Zakrit));
     });
@@ -225,15 +226,38 @@ TEST_F(EditorTest, CloseBoxDoesNotSaveAndEscapeDoesNothing) {
         for (const wchar_t* find : {L"a", L"b", L"c", L"d"}) add(editor, find, L"1");
         EXPECT_TRUE(enabled(editor, save_spisok));
         press(VK_ESCAPE);
-        EXPECT_FALSE(editor.closed());
+        EXPECT_TRUE(editor.handle_messages());  // still open
         // Enter on a field presses no button.
         SetFocus(editor.control(ipp_vv));
         press(VK_RETURN);
-        EXPECT_FALSE(editor.closed());
+        EXPECT_TRUE(editor.handle_messages());  // still open
         SendMessageW(editor.hwnd(), WM_CLOSE, 0, 0);
-        EXPECT_TRUE(editor.closed());
+        EXPECT_FALSE(editor.handle_messages());  // closed
     });
     EXPECT_EQ(list_file(), "old\t\t\t\t\tx\r\n");
+}
+
+// The editor's own modal loop, as the program runs it (not driven): a close box pressed
+// while it waits for messages ends it, without saving, and the main window is usable again.
+TEST_F(EditorTest, ItsOwnLoopEndsOnTheCloseBox) {
+    test::write_bytes(program.path() / "ippmain.txt", "old\t\t\t\t\tx\r\n");
+    open();
+    bool posted = false;
+    std::thread closer([&] {
+        for (int wait = 0; wait < 1000 && !posted; ++wait) {
+            if (HWND editor = FindWindowW(L"Tzanver_redupr", nullptr))
+                posted = PostMessageW(editor, WM_CLOSE, 0, 0) != FALSE;
+            else
+                Sleep(10);
+        }
+    });
+    click(item(main_ids::red_spisok_ipp));  // returns once the editor's loop has ended
+    closer.join();
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(FindWindowW(L"Tzanver_redupr", nullptr), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(window->hwnd()));
+    EXPECT_EQ(list_file(), "old\t\t\t\t\tx\r\n");
+    EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(EditorTest, TextTheCodePageCannotHoldIsRefused) {
