@@ -114,6 +114,26 @@ ClassBits remove_in_place(std::string& line, Scan&& scan) {
     return holds;
 }
 
+// Copies the `size` bytes at `from` to `to` (another buffer) in a few moves of fixed size,
+// each within the stretch: the stretches between prefixes are mostly shorter than the
+// call to memcpy would be.
+inline void copy_stretch(char* to, const char* from, std::size_t size) {
+    if (size >= 16) {
+        for (std::size_t at = 0; at + 16 < size; at += 16) std::memcpy(to + at, from + at, 16);
+        std::memcpy(to + size - 16, from + size - 16, 16);
+    } else if (size >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 0) {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
+}
+
 // The same on a line that views its bytes: the scan notes where the prefixes that go
 // stand, and the new text is then built from the stretches between them, so a line no
 // prefix leaves is not copied at all. A line with more such prefixes than are noted is
@@ -155,11 +175,11 @@ ClassBits remove_with(Line& line, Scan&& scan) {
     char* to = built.data();
     std::size_t from = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        std::memcpy(to, source.data() + from, going[i] - from);
+        copy_stretch(to, source.data() + from, going[i] - from);
         to += going[i] - from;
         from = going[i] + prefix.size();
     }
-    std::memcpy(to, source.data() + from, source.size() - from);
+    copy_stretch(to, source.data() + from, source.size() - from);
     line.use_own_text();
     return holds;
 }
