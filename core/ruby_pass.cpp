@@ -21,6 +21,26 @@ namespace ruby {
 
 namespace {
 
+// Copies the `size` bytes at `from` to `to` (another buffer) in a few moves of fixed size,
+// each within the stretch: the stretches between prefixes are mostly shorter than the
+// call to memcpy would be.
+inline void copy_stretch(char* to, const char* from, std::size_t size) {
+    if (size >= 16) {
+        for (std::size_t at = 0; at + 16 < size; at += 16) std::memcpy(to + at, from + at, 16);
+        std::memcpy(to + size - 16, from + size - 16, 16);
+    } else if (size >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 0) {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
+}
+
 // The scans below call `found(position)` for every "op_" of the line, in order (two never
 // overlap). `found` may change bytes in front of the position it is given, never at or
 // after it. They return false when the line holds neither "?" nor TAB, which they see on
@@ -45,7 +65,8 @@ bool each_prefix_plain(const char* text, std::size_t size, Found&& found) {
 // Sixteen places at a time: the places holding "o", then "p" one on, then "_" two on, as
 // bits. The last sixteen places are looked at where they end, so nothing past the line is
 // read; a line too short for that is looked at in a padded copy. Every byte is in the
-// first or the third of the three loads of some step, before any change.
+// first load of a step or in the third load of the last, before any change, so only the
+// last step looks for "?" and TAB in both.
 template <class Found>
 bool each_prefix_sse2(const char* text, std::size_t size, Found&& found) {
     if (size < 3) return each_prefix_plain(text, size, found);
@@ -55,13 +76,15 @@ bool each_prefix_sse2(const char* text, std::size_t size, Found&& found) {
     const __m128i question = _mm_set1_epi8('?');
     const __m128i tab = _mm_set1_epi8('\t');
     __m128i seen = _mm_setzero_si128();
-    const auto starts = [&](const char* at) {
+    const auto note = [&](__m128i bytes) {
+        seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi8(bytes, question), _mm_cmpeq_epi8(bytes, tab)));
+    };
+    const auto starts = [&](const char* at, bool last) {
         const auto load = [](const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); };
         const __m128i first = load(at);
         const __m128i third = load(at + 2);
-        seen =
-            _mm_or_si128(seen, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(first, question), _mm_cmpeq_epi8(first, tab)),
-                                            _mm_or_si128(_mm_cmpeq_epi8(third, question), _mm_cmpeq_epi8(third, tab))));
+        note(first);
+        if (last) note(third);
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, o)) &
                                      _mm_movemask_epi8(_mm_cmpeq_epi8(load(at + 1), p)) &
                                      _mm_movemask_epi8(_mm_cmpeq_epi8(third, underscore)));
@@ -71,13 +94,13 @@ bool each_prefix_sse2(const char* text, std::size_t size, Found&& found) {
     };
     if (size < 18) {
         char padded[18 + 16] = {};
-        std::memcpy(padded, text, size);
-        report(starts(padded) & ((1u << (size - 2)) - 1), 0);
+        copy_stretch(padded, text, size);
+        report(starts(padded, true) & ((1u << (size - 2)) - 1), 0);
     } else {
         std::size_t at = 0;
-        for (; at + 18 <= size; at += 16) report(starts(text + at), at);
+        for (; at + 18 <= size; at += 16) report(starts(text + at, false), at);
         // The last step sees the line's last two bytes even when no place is left.
-        const unsigned last = starts(text + size - 18);
+        const unsigned last = starts(text + size - 18, true);
         if (at < size - 2) report(last >> (at - (size - 18)), at);
     }
     return _mm_movemask_epi8(seen) != 0;
@@ -112,26 +135,6 @@ ClassBits remove_in_place(std::string& line, Scan&& scan) {
     std::memmove(text + kept, text + done, line.size() - done);
     line.resize(kept + line.size() - done);
     return holds;
-}
-
-// Copies the `size` bytes at `from` to `to` (another buffer) in a few moves of fixed size,
-// each within the stretch: the stretches between prefixes are mostly shorter than the
-// call to memcpy would be.
-inline void copy_stretch(char* to, const char* from, std::size_t size) {
-    if (size >= 16) {
-        for (std::size_t at = 0; at + 16 < size; at += 16) std::memcpy(to + at, from + at, 16);
-        std::memcpy(to + size - 16, from + size - 16, 16);
-    } else if (size >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + size - 8, from + size - 8, 8);
-    } else if (size >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + size - 4, from + size - 4, 4);
-    } else if (size > 0) {
-        to[0] = from[0];
-        to[size / 2] = from[size / 2];
-        to[size - 1] = from[size - 1];
-    }
 }
 
 // The same on a line that views its bytes: the scan notes where the prefixes that go
