@@ -148,21 +148,18 @@ ClassBits remove_with(Line& line, Scan&& scan) {
     constexpr std::size_t noted = 32;
     std::uint32_t going[noted];  // where the prefixes that go stand
     std::size_t count = 0;
-    // Where the next prefix directly follows one that went: whether nothing is kept in
-    // front of it, and else the byte the kept text ends in.
-    bool front_gone = true;
-    char before_gone = '\0';
+    // Where the next prefix directly follows one that went: the byte the kept text ends
+    // in, where nothing kept counts as a space.
+    char before_gone = ' ';
     std::size_t done = 0;  // past the last prefix that went
     const bool marks_or_tabs = scan(source.data(), source.size(), [&](std::size_t found) {
         // A prefix goes where the text kept in front of it ends in a space, TAB or '(', or
         // where nothing is kept in front of it: one that everything before has left at the
         // front of the line goes, too.
-        const bool at_front = found > done ? false : front_gone;
         const char before = found > done ? source[found - 1] : before_gone;
-        if (!at_front && before != ' ' && before != '\t' && before != '(') return;
+        if (before != ' ' && before != '\t' && before != '(') return;
         if (count < noted) going[count] = static_cast<std::uint32_t>(found);
         ++count;
-        front_gone = at_front;
         before_gone = before;
         done = found + prefix.size();
     });
