@@ -21,26 +21,6 @@ namespace ruby {
 
 namespace {
 
-// Copies the `size` bytes at `from` to `to` (another buffer) in a few moves of fixed size,
-// each within the stretch: the stretches between prefixes are mostly shorter than the
-// call to memcpy would be.
-inline void copy_stretch(char* to, const char* from, std::size_t size) {
-    if (size >= 16) {
-        for (std::size_t at = 0; at + 16 < size; at += 16) std::memcpy(to + at, from + at, 16);
-        std::memcpy(to + size - 16, from + size - 16, 16);
-    } else if (size >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + size - 8, from + size - 8, 8);
-    } else if (size >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + size - 4, from + size - 4, 4);
-    } else if (size > 0) {
-        to[0] = from[0];
-        to[size / 2] = from[size / 2];
-        to[size - 1] = from[size - 1];
-    }
-}
-
 // The scans below call `found(position)` for every "op_" of the line, in order (two never
 // overlap). `found` may change bytes in front of the position it is given, never at or
 // after it. They return false when the line holds neither "?" nor TAB, which they see on
@@ -94,7 +74,7 @@ bool each_prefix_sse2(const char* text, std::size_t size, Found&& found) {
     };
     if (size < 18) {
         char padded[18 + 16] = {};
-        copy_stretch(padded, text, size);
+        text::copy_bytes(padded, text, size);
         report(starts(padded, true) & ((1u << (size - 2)) - 1), 0);
     } else {
         std::size_t at = 0;
@@ -175,11 +155,11 @@ ClassBits remove_with(Line& line, Scan&& scan) {
     char* to = built.data();
     std::size_t from = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        copy_stretch(to, source.data() + from, going[i] - from);
+        text::copy_bytes(to, source.data() + from, going[i] - from);
         to += going[i] - from;
         from = going[i] + prefix.size();
     }
-    copy_stretch(to, source.data() + from, source.size() - from);
+    text::copy_bytes(to, source.data() + from, source.size() - from);
     line.use_own_text();
     return holds;
 }
