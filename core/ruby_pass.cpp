@@ -45,7 +45,8 @@ bool each_prefix_plain(const char* text, std::size_t size, Found&& found) {
 // Sixteen places at a time: the places holding "o", then "p" one on, then "_" two on, as
 // bits. The last sixteen places are looked at where they end, so nothing past the line is
 // read; a line too short for that is looked at in a padded copy. Every byte is in the
-// first or the third of the three loads of some step, before any change.
+// first load of a step or in the third load of the last, before any change, so only the
+// last step looks for "?" and TAB in both.
 template <class Found>
 bool each_prefix_sse2(const char* text, std::size_t size, Found&& found) {
     if (size < 3) return each_prefix_plain(text, size, found);
@@ -55,13 +56,15 @@ bool each_prefix_sse2(const char* text, std::size_t size, Found&& found) {
     const __m128i question = _mm_set1_epi8('?');
     const __m128i tab = _mm_set1_epi8('\t');
     __m128i seen = _mm_setzero_si128();
-    const auto starts = [&](const char* at) {
+    const auto note = [&](__m128i bytes) {
+        seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi8(bytes, question), _mm_cmpeq_epi8(bytes, tab)));
+    };
+    const auto starts = [&](const char* at, bool last) {
         const auto load = [](const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); };
         const __m128i first = load(at);
         const __m128i third = load(at + 2);
-        seen =
-            _mm_or_si128(seen, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(first, question), _mm_cmpeq_epi8(first, tab)),
-                                            _mm_or_si128(_mm_cmpeq_epi8(third, question), _mm_cmpeq_epi8(third, tab))));
+        note(first);
+        if (last) note(third);
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, o)) &
                                      _mm_movemask_epi8(_mm_cmpeq_epi8(load(at + 1), p)) &
                                      _mm_movemask_epi8(_mm_cmpeq_epi8(third, underscore)));
@@ -71,13 +74,13 @@ bool each_prefix_sse2(const char* text, std::size_t size, Found&& found) {
     };
     if (size < 18) {
         char padded[18 + 16] = {};
-        std::memcpy(padded, text, size);
-        report(starts(padded) & ((1u << (size - 2)) - 1), 0);
+        text::copy_bytes(padded, text, size);
+        report(starts(padded, true) & ((1u << (size - 2)) - 1), 0);
     } else {
         std::size_t at = 0;
-        for (; at + 18 <= size; at += 16) report(starts(text + at), at);
+        for (; at + 18 <= size; at += 16) report(starts(text + at, false), at);
         // The last step sees the line's last two bytes even when no place is left.
-        const unsigned last = starts(text + size - 18);
+        const unsigned last = starts(text + size - 18, true);
         if (at < size - 2) report(last >> (at - (size - 18)), at);
     }
     return _mm_movemask_epi8(seen) != 0;
@@ -125,21 +128,18 @@ ClassBits remove_with(Line& line, Scan&& scan) {
     constexpr std::size_t noted = 32;
     std::uint32_t going[noted];  // where the prefixes that go stand
     std::size_t count = 0;
-    // Where the next prefix directly follows one that went: whether nothing is kept in
-    // front of it, and else the byte the kept text ends in.
-    bool front_gone = true;
-    char before_gone = '\0';
+    // Where the next prefix directly follows one that went: the byte the kept text ends
+    // in, where nothing kept counts as a space.
+    char before_gone = ' ';
     std::size_t done = 0;  // past the last prefix that went
     const bool marks_or_tabs = scan(source.data(), source.size(), [&](std::size_t found) {
         // A prefix goes where the text kept in front of it ends in a space, TAB or '(', or
         // where nothing is kept in front of it: one that everything before has left at the
         // front of the line goes, too.
-        const bool at_front = found > done ? false : front_gone;
         const char before = found > done ? source[found - 1] : before_gone;
-        if (!at_front && before != ' ' && before != '\t' && before != '(') return;
+        if (before != ' ' && before != '\t' && before != '(') return;
         if (count < noted) going[count] = static_cast<std::uint32_t>(found);
         ++count;
-        front_gone = at_front;
         before_gone = before;
         done = found + prefix.size();
     });
@@ -155,11 +155,11 @@ ClassBits remove_with(Line& line, Scan&& scan) {
     char* to = built.data();
     std::size_t from = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        std::memcpy(to, source.data() + from, going[i] - from);
+        text::copy_bytes(to, source.data() + from, going[i] - from);
         to += going[i] - from;
         from = going[i] + prefix.size();
     }
-    std::memcpy(to, source.data() + from, source.size() - from);
+    text::copy_bytes(to, source.data() + from, source.size() - from);
     line.use_own_text();
     return holds;
 }

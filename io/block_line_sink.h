@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/text_ops.h"
 #include "io/block_size.h"
 #include "io/byte_stream.h"
 
@@ -40,7 +41,7 @@ inline void BlockLineSink::append(std::string_view line, std::size_t) {
     const std::size_t end = lf_ ? 1 : 2;
     if (line.size() + end > capacity_ - used_) return append_past_room(line);
     char* at = block_.get() + used_;
-    if (!line.empty()) std::memcpy(at, line.data(), line.size());
+    text::copy_bytes(at, line.data(), line.size());
     at += line.size();
     if (!lf_) *at++ = '\r';
     *at = '\n';

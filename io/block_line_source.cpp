@@ -40,7 +40,6 @@ bool BlockLineSource::refill() {
     end_ = unended;
     tail_ = 0;
     lines_.clear();
-    next_ = 0;
     if (end_ == capacity_) {
         const std::size_t grown = std::min(capacity_ * 2, limits_.line_bytes + read_size_ + 1);
         std::unique_ptr<char[]> bigger(new char[grown]);
@@ -57,10 +56,12 @@ bool BlockLineSource::refill() {
         at_end_ = true;
         if (end_ > 0) add_line(0, end_);  // the last line, without a line break
         tail_ = end_;
+        hand_out_lines();
         return !lines_.empty();
     }
     split(from);
     if (end_ - tail_ > limits_.line_bytes) throw_too_big(reader_);
+    hand_out_lines();
     return true;
 }
 

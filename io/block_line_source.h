@@ -52,6 +52,11 @@ private:
     // Where `byte` is next in the block, at or after `from`; end_ when nowhere.
     std::size_t find_in_block(char byte, std::size_t from) const;
     void add_line(std::size_t start, std::size_t stop);
+    // The lines of the block just split are the ones to hand out.
+    void hand_out_lines() noexcept {
+        next_ = lines_.data();
+        last_ = lines_.data() + lines_.size();
+    }
 
     ByteReader& reader_;
     ReadLimits limits_;
@@ -61,9 +66,12 @@ private:
     std::size_t end_ = 0;          // bytes in the block
     std::size_t tail_ = 0;         // where the line not yet ended by a break begins
     std::vector<LineSpan> lines_;  // the lines ended in the block
-    std::size_t next_ = 0;         // the next of them to hand out
-    bool at_end_ = false;          // the stream has no more bytes
-    bool after_cr_ = false;        // the bytes so far end in CR: an LF next belongs to it
+    // The next of them to hand out and the end of them, set once a block is split, so
+    // handing out a line reads and moves one pointer.
+    const LineSpan* next_ = nullptr;
+    const LineSpan* last_ = nullptr;
+    bool at_end_ = false;    // the stream has no more bytes
+    bool after_cr_ = false;  // the bytes so far end in CR: an LF next belongs to it
     std::uint64_t total_ = 0;
     const ByteClasses* classes_ = nullptr;  // what the lines are classified by, if anything
     bool vectors_ = true;
@@ -104,9 +112,9 @@ inline std::string_view BlockLineSource::peek() {
 }
 
 inline bool BlockLineSource::next_line(std::string_view& line, ClassBits& holds) {
-    while (next_ == lines_.size())
+    while (next_ == last_)
         if (!refill()) return false;
-    const LineSpan span = lines_[next_++];
+    const LineSpan span = *next_++;
     line = std::string_view(block_.get() + span.start, span.size);
     holds = span.holds;
     return true;
