@@ -1,6 +1,7 @@
 #include "platform/folder_reader.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <cstring>
 #include <filesystem>
@@ -17,10 +18,31 @@ namespace fs = std::filesystem;
 // A folder is held open by its handle, which lists it with each entry's attributes, file
 // number and size, and tells who the folder is; its whole name stays for what is still
 // asked by name (links, and names the system may find too long).
+namespace {
+
+// FileIdInfo (Windows 8 on) and its answer, which the headers show only to programs built
+// for Windows 8 and later; older systems refuse the question.
+constexpr auto file_id_info = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
+struct FileIdAnswer {
+    ULONGLONG VolumeSerialNumber;
+    unsigned char FileId[16];
+};
+
+// Who an open folder is, and the volume serial number its files are known by.
+struct Who {
+    std::string key;
+    DWORD volume = 0;
+    // The volume as the folder's file id tells it, when the system tells one.
+    ULONGLONG id_volume = 0;
+    bool id_known = false;
+};
+
+}  // namespace
+
 struct FolderReader::State {
     HANDLE handle = INVALID_HANDLE_VALUE;
     fs::path path;
-    DWORD volume = 0;
+    Who who;
 };
 
 namespace {
@@ -30,28 +52,71 @@ constexpr std::size_t longest_plain_path = MAX_PATH - 1;
 
 bool takes_any_length(const fs::path& path) { return path.native().starts_with(L"\\\\?\\"); }
 
-// Opens the folder for listing (links followed); other files, and folders that cannot be
-// listed, are not kept open.
-void adopt(HANDLE& held, DWORD& volume, fs::path& held_path, fs::path path, std::string& key) {
-    const HANDLE handle =
-        CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(handle, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        CloseHandle(handle);
-        return;
+constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The folder by its whole name, for listing (links followed).
+HANDLE open_folder(const fs::path& path) {
+    return CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, share_all, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                       nullptr);
+}
+
+// The folder `name` inside the open folder `parent`, as CreateFileW would open it by its
+// whole name, with no look at the folders on the way.
+HANDLE open_folder(HANDLE parent, const std::wstring& name) {
+    if (name.empty() || name.size() * sizeof(WCHAR) > 0xFFFF) return INVALID_HANDLE_VALUE;
+    UNICODE_STRING relative;
+    relative.Buffer = const_cast<PWSTR>(name.c_str());
+    relative.Length = static_cast<USHORT>(name.size() * sizeof(WCHAR));
+    relative.MaximumLength = relative.Length;
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &relative, OBJ_CASE_INSENSITIVE, parent, nullptr);
+    IO_STATUS_BLOCK status;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    const NTSTATUS opened = NtCreateFile(
+        &handle, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &status, nullptr, 0, share_all,
+        FILE_OPEN, FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT, nullptr, 0);
+    return opened >= 0 ? handle : INVALID_HANDLE_VALUE;
+}
+
+// Takes over an opened folder's handle, unless it is no folder or cannot be told apart.
+// The folder's file id (FileIdInfo) is asked first: the system answers it from the file
+// itself, while the older call names the folder too. A folder on the volume of the one it
+// was found in has its volume's serial number.
+bool adopt(HANDLE handle, const Who* parent, Who& who) {
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    FILE_BASIC_INFO basic;
+    FileIdAnswer id;
+    bool known = GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) &&
+                 (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    who.id_known = known && GetFileInformationByHandleEx(handle, file_id_info, &id, sizeof id);
+    if (who.id_known) {
+        who.id_volume = id.VolumeSerialNumber;
+        who.key.assign(1 + sizeof id.VolumeSerialNumber + sizeof id.FileId, 'i');
+        std::memcpy(who.key.data() + 1, &id.VolumeSerialNumber, sizeof id.VolumeSerialNumber);
+        std::memcpy(who.key.data() + 1 + sizeof id.VolumeSerialNumber, &id.FileId, sizeof id.FileId);
     }
-    // The volume and the folder's number there: one folder reached by several paths (a
-    // link, a junction, another case of a name) has one key.
-    key.assign(sizeof info.dwVolumeSerialNumber + sizeof info.nFileIndexHigh + sizeof info.nFileIndexLow, '\0');
-    std::memcpy(key.data(), &info.dwVolumeSerialNumber, sizeof info.dwVolumeSerialNumber);
-    std::memcpy(key.data() + sizeof info.dwVolumeSerialNumber, &info.nFileIndexHigh, sizeof info.nFileIndexHigh);
-    std::memcpy(key.data() + sizeof info.dwVolumeSerialNumber + sizeof info.nFileIndexHigh, &info.nFileIndexLow,
-                sizeof info.nFileIndexLow);
-    held = handle;
-    volume = info.dwVolumeSerialNumber;
-    held_path = std::move(path);
+    if (known && who.id_known && parent != nullptr && parent->id_known && parent->id_volume == who.id_volume) {
+        who.volume = parent->volume;
+    } else if (known) {
+        BY_HANDLE_FILE_INFORMATION info;
+        known = GetFileInformationByHandle(handle, &info) != 0;
+        if (known) {
+            who.volume = info.dwVolumeSerialNumber;
+            if (!who.id_known) {
+                // The volume and the folder's number there.
+                who.key.assign(1 + sizeof info.dwVolumeSerialNumber + 2 * sizeof(DWORD), 'n');
+                std::memcpy(who.key.data() + 1, &info.dwVolumeSerialNumber, sizeof info.dwVolumeSerialNumber);
+                std::memcpy(who.key.data() + 1 + sizeof info.dwVolumeSerialNumber, &info.nFileIndexHigh, sizeof(DWORD));
+                std::memcpy(who.key.data() + 1 + sizeof info.dwVolumeSerialNumber + sizeof(DWORD), &info.nFileIndexLow,
+                            sizeof(DWORD));
+            }
+        }
+    }
+    if (!known) {
+        CloseHandle(handle);
+        who = Who{};
+    }
+    return known;
 }
 
 // What the entry at `path` is, asked by its name (links followed).
@@ -79,14 +144,29 @@ FolderEntry entry_of(const fs::path& path, std::string name) {
 }  // namespace
 
 FolderReader::FolderReader(const std::string& path) : state_(std::make_unique<State>()) {
-    adopt(state_->handle, state_->volume, state_->path, to_fs_path(path), key_);
+    fs::path whole = to_fs_path(path);
+    const HANDLE handle = open_folder(whole);
+    if (adopt(handle, nullptr, state_->who)) {
+        state_->handle = handle;
+        state_->path = std::move(whole);
+        key_ = state_->who.key;
+    }
 }
 
 FolderReader::FolderReader(const FolderReader& parent, const std::string& name, const std::string& path)
     : state_(std::make_unique<State>()) {
-    (void)parent;
-    (void)name;
-    adopt(state_->handle, state_->volume, state_->path, to_fs_path(path), key_);
+    fs::path whole = to_fs_path(path);
+    // A folder named with "\\?\" is opened inside its parent's handle, so that however deep
+    // it lies, opening it costs what opening a folder at the top does. Other names go
+    // through the system whole, which refuses them past its path length.
+    const HANDLE handle = parent.is_open() && takes_any_length(parent.state_->path)
+                              ? open_folder(parent.state_->handle, to_fs_path(name).native())
+                              : open_folder(whole);
+    if (adopt(handle, parent.is_open() ? &parent.state_->who : nullptr, state_->who)) {
+        state_->handle = handle;
+        state_->path = std::move(whole);
+        key_ = state_->who.key;
+    }
 }
 
 FolderReader::~FolderReader() { close(); }
@@ -164,7 +244,7 @@ bool FolderReader::read(std::vector<FolderEntry>& entries, std::size_t,
                         if (wanted) {
                             entry.looked_at = true;
                             entry.identity =
-                                FileIdentity{state_->volume, static_cast<std::uint64_t>(found->FileId.QuadPart)};
+                                FileIdentity{state_->who.volume, static_cast<std::uint64_t>(found->FileId.QuadPart)};
                             entry.size = static_cast<std::uint64_t>(found->EndOfFile.QuadPart);
                         }
                     }
