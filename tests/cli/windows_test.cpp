@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,18 @@ TEST(WindowsPaths, BackslashForwardSlashAndDriveLetterPathsAllWork) {
     EXPECT_EQ(box.run({"/ipp", "sub/b.ipp"}).exit_status, 0);
 }
 
+// The sources -v reports converted, in its order.
+std::vector<std::string> sources_reported(const std::string& err) {
+    std::vector<std::string> reported;
+    for (std::size_t at = 0; at < err.size();) {
+        const std::size_t end = err.find('\n', at);
+        const std::string line = err.substr(at, end - at);
+        if (line.find(" -> ") != std::string::npos) reported.push_back(line.substr(0, line.find(" -> ")));
+        at = end == std::string::npos ? err.size() : end + 1;
+    }
+    return reported;
+}
+
 // -r on Windows: every folder below, sources in any case of the ending, in byte order of
 // the names with the Windows separator, wide names included.
 TEST(WindowsRecursive, ConvertsEveryIppSourceBelowTheFolderInOrder) {
@@ -174,13 +188,7 @@ TEST(WindowsRecursive, ConvertsEveryIppSourceBelowTheFolderInOrder) {
     const ProcessResult result = box.run({"--ipp", "-r", "-v", "t"});
 
     ASSERT_EQ(result.exit_status, 0) << result.err;
-    std::vector<std::string> reported;
-    for (std::size_t at = 0; at < result.err.size();) {
-        const std::size_t end = result.err.find('\n', at);
-        const std::string line = result.err.substr(at, end - at);
-        if (line.find(" -> ") != std::string::npos) reported.push_back(line.substr(0, line.find(" -> ")));
-        at = end == std::string::npos ? result.err.size() : end + 1;
-    }
+    const std::vector<std::string> reported = sources_reported(result.err);
     EXPECT_EQ(reported, (std::vector<std::string>{"t\\B\\d.ipp", "t\\a.ipp", "t\\sub\\b.IPP", "t\\sub\\deep\\c.ipp",
                                                   std::string("t\\") + wide_name + "\\e.ipp"}))
         << result.err;
@@ -188,6 +196,31 @@ TEST(WindowsRecursive, ConvertsEveryIppSourceBelowTheFolderInOrder) {
         EXPECT_EQ(box.read(output), ipp_expected()) << output;
     EXPECT_EQ(box.read("t/old.ipp.ssl"), "kept\r\n");
     EXPECT_FALSE(box.exists("t/notes.txt.ssl"));
+}
+
+// A tree deeper than the plain path length, named with "\\?\": every level is listed,
+// its sources converted in order.
+TEST(WindowsRecursive, ATreeNamedPastThePlainPathLengthIsWalkedWhole) {
+    Sandbox box;
+    const std::wstring top = L"\\\\?\\" + fs::absolute(box.at("t")).make_preferred().wstring();
+    constexpr int depth = 150;
+    std::wstring folder = top;
+    std::vector<std::string> expected;
+    for (int level = 0; level < depth; ++level) {
+        fs::create_directory(folder);
+        std::ofstream(fs::path(folder + L"\\a.ipp"), std::ios::binary) << ipp_source();
+        expected.push_back(fs::path(folder + L"\\a.ipp").string());
+        folder += L"\\d";
+    }
+    ASSERT_GT(folder.size(), std::size_t{260});
+
+    const ProcessResult result = box.run({"--ipp", "-r", "-v", fs::path(top).string()});
+
+    EXPECT_EQ(result.exit_status, 0) << result.err.substr(0, 2000);
+    const std::vector<std::string> reported = sources_reported(result.err);
+    EXPECT_EQ(reported, expected);
+    std::ifstream last(fs::path(folder.substr(0, folder.size() - 2) + L"\\a.ipp.ssl"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(last), {}), ipp_expected());
 }
 
 // Reserved device names are no files: as a source or an output, in any folder and with any
