@@ -18,6 +18,13 @@ struct FolderReader::State {
     int fd = -1;
     // The folder answered a look at itself: entries inside can be looked at.
     bool searchable = false;
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {
+        if (fd >= 0) ::close(fd);
+    }
 };
 
 namespace {
@@ -64,19 +71,10 @@ FolderReader::FolderReader(const FolderReader& parent, const std::string& name, 
     adopt(fd, state_->fd, state_->searchable, key_);
 }
 
-FolderReader::~FolderReader() { close(); }
-
-FolderReader::FolderReader(FolderReader&& other) noexcept
-    : state_(std::move(other.state_)), key_(std::move(other.key_)) {}
-
-FolderReader& FolderReader::operator=(FolderReader&& other) noexcept {
-    if (this != &other) {
-        close();
-        state_ = std::move(other.state_);
-        key_ = std::move(other.key_);
-    }
-    return *this;
-}
+// The state closes the folder when it goes, so a reader moved over or ended closes its own.
+FolderReader::~FolderReader() = default;
+FolderReader::FolderReader(FolderReader&& other) noexcept = default;
+FolderReader& FolderReader::operator=(FolderReader&& other) noexcept = default;
 
 bool FolderReader::is_open() const noexcept { return state_ && state_->fd >= 0; }
 

@@ -43,6 +43,13 @@ struct FolderReader::State {
     HANDLE handle = INVALID_HANDLE_VALUE;
     fs::path path;
     Who who;
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    }
 };
 
 namespace {
@@ -169,19 +176,10 @@ FolderReader::FolderReader(const FolderReader& parent, const std::string& name, 
     }
 }
 
-FolderReader::~FolderReader() { close(); }
-
-FolderReader::FolderReader(FolderReader&& other) noexcept
-    : state_(std::move(other.state_)), key_(std::move(other.key_)) {}
-
-FolderReader& FolderReader::operator=(FolderReader&& other) noexcept {
-    if (this != &other) {
-        close();
-        state_ = std::move(other.state_);
-        key_ = std::move(other.key_);
-    }
-    return *this;
-}
+// The state closes the folder when it goes, so a reader moved over or ended closes its own.
+FolderReader::~FolderReader() = default;
+FolderReader::FolderReader(FolderReader&& other) noexcept = default;
+FolderReader& FolderReader::operator=(FolderReader&& other) noexcept = default;
 
 bool FolderReader::is_open() const noexcept { return state_ && state_->handle != INVALID_HANDLE_VALUE; }
 
