@@ -239,7 +239,7 @@ TEST(Recursive, FilesOfATreeTouchingOneAnotherAreConvertedInTheirOrder) {
         }
         std::vector<std::string> order{"t/0/b.ipp", "t/a.ipp"};
         for (int i = 0; i < 8; ++i) order.push_back("t/m" + std::to_string(i) + ".ipp");
-        if (fs::exists(alone.at("t/z.ipp"))) order.push_back("t/z.ipp");
+        if (fs::exists(alone.at("t/z.ipp"))) order.emplace_back("t/z.ipp");
         for (const std::string& source : order) ASSERT_EQ(alone.run({"--ipp", source}).exit_status, 0) << source;
 
         const ProcessResult result = together.run({"--ipp", "-r", "t"});
