@@ -172,20 +172,11 @@ bool mark_unconvertible(Line& line) {
     return marked;
 }
 
-// A rule on a text of its own, for the single rewrites.
-template <bool (*rule)(Line&)>
-bool on_text(std::string& text) {
-    Line line(std::move(text));
-    const bool changed = rule(line);
-    text = line.take();
-    return changed;
-}
-
 }  // namespace
 
 namespace ipp {
 
-bool mark_unconvertible(std::string& line) { return on_text<zanver::mark_unconvertible>(line); }
+bool mark_unconvertible(std::string& line) { return on_text(line, zanver::mark_unconvertible); }
 
 }  // namespace ipp
 
@@ -296,7 +287,7 @@ constexpr IppPass::Rule variable_writes_rule{
 
 namespace ipp {
 
-bool rewrite_variable_writes(std::string& line) { return on_text<rewrite_writes>(line); }
+bool rewrite_variable_writes(std::string& line) { return on_text(line, rewrite_writes); }
 
 }  // namespace ipp
 
@@ -333,9 +324,9 @@ bool double_comparison_signs(Line& line) { return has_pair(line.text(), 'i', 'f'
 
 namespace ipp {
 
-bool convert_quotes(std::string& line) { return on_text<zanver::convert_quotes>(line); }
+bool convert_quotes(std::string& line) { return on_text(line, zanver::convert_quotes); }
 
-bool double_comparison_signs(std::string& line) { return on_text<zanver::double_comparison_signs>(line); }
+bool double_comparison_signs(std::string& line) { return on_text(line, zanver::double_comparison_signs); }
 
 }  // namespace ipp
 

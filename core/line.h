@@ -21,11 +21,6 @@ namespace zanver {
 // line through text() and ask for edit() only once they change it.
 class Line {
 public:
-    Line() = default;
-    // A line of its own text, as a single rewrite or a test hands it over.
-    explicit Line(std::string text, ClassBits classes = all_classes)
-        : holds(classes), own_(std::move(text)), edited_(true) {}
-
     // The line becomes `bytes`, which stay where they are while it is stepped.
     void view(std::string_view bytes) noexcept {
         view_ = bytes;
@@ -71,5 +66,16 @@ private:
     std::string own_;  // kept from line to line, so a copy allocates nothing once warmed up
     bool edited_ = false;
 };
+
+// A rule written for a stepped line, run on a text of its own (the single rewrites): the
+// line views the text, and the text takes the new one where the rule changed it.
+template <class Result>
+Result on_text(std::string& text, Result (*rule)(Line&)) {
+    Line line;
+    line.view(text);
+    const Result result = rule(line);
+    if (line.edited()) text = line.take();
+    return result;
+}
 
 }  // namespace zanver

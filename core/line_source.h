@@ -38,12 +38,6 @@ public:
     std::string_view current() const { return lines_.line(next_ - 1); }
     std::string_view peek() const { return lines_.line(next_); }
     std::size_t known_line_count() const { return lines_.size(); }
-    // Moves on and copies the line into `line`; false at the end, `line` untouched.
-    bool read_line(std::string& line) {
-        if (!advance()) return false;
-        line.assign(current());
-        return true;
-    }
 
 private:
     const TextBuffer& lines_;

@@ -177,26 +177,15 @@ ClassBits remove_sse2(Line& line) {
 }
 #endif
 
-// A rule on a text of its own, for the single rewrites: the line views it, and takes the
-// new text back where it changed.
-template <ClassBits (*rule)(Line&)>
-ClassBits on_text(std::string& text) {
-    Line line;
-    line.view(text);
-    const ClassBits holds = rule(line);
-    if (line.edited()) text = line.take();
-    return holds;
-}
-
 }  // namespace
 
-ClassBits remove_op_prefixes_plain(std::string& line) { return on_text<remove_plain>(line); }
+ClassBits remove_op_prefixes_plain(std::string& line) { return on_text(line, remove_plain); }
 
 #ifdef __SSE2__
-ClassBits remove_op_prefixes_sse2(std::string& line) { return on_text<remove_sse2>(line); }
+ClassBits remove_op_prefixes_sse2(std::string& line) { return on_text(line, remove_sse2); }
 #endif
 
-ClassBits remove_op_prefixes(std::string& line) { return on_text<remove_op_prefixes>(line); }
+ClassBits remove_op_prefixes(std::string& line) { return on_text(line, remove_op_prefixes); }
 
 ClassBits remove_op_prefixes(Line& line) {
 #ifdef __SSE2__

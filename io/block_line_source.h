@@ -28,7 +28,6 @@ public:
     bool advance();
     std::string_view current() const noexcept { return current_; }
     std::string_view peek();
-    bool read_line(std::string& line);
     // From now on each line is classified by `classes` as its block is split, in the same
     // pass (`vectors`: as ByteClasses::split_at_line_feeds takes it), and current_holds()
     // gives the classes the current line holds. Asked before the first line is read.
@@ -94,15 +93,6 @@ inline bool BlockLineSource::advance() {
         return false;
     }
     carried_now_ = false;
-    return true;
-}
-
-inline bool BlockLineSource::read_line(std::string& line) {
-    if (!advance()) return false;
-    // Cleared and appended rather than assigned: the cheaper path for a string whose room
-    // is already there.
-    line.clear();
-    line.append(current_.data(), current_.size());
     return true;
 }
 

@@ -40,10 +40,10 @@ ReadBack read_back(const std::string& file, std::size_t block, ReadLimits limits
     ByteReader reader = ByteReader::open(file);
     BlockLineSource source(reader, limits, block);
     ReadBack back;
-    std::string line;
     back.peeked.emplace_back(source.peek());
-    while (source.read_line(line)) {
-        back.lines.push_back(line);
+    while (source.advance()) {
+        // Taken before peeking, which may move the current line.
+        back.lines.emplace_back(source.current());
         back.peeked.emplace_back(source.peek());
     }
     return back;
