@@ -16,6 +16,10 @@ public:
     using Section = IppSection;
     using PassState::PassState;
 
+    // Where the pass is for most of a script: in the routines' bodies, writing and
+    // substituting.
+    static constexpr Position settled{Section::bodies, true, true};
+
     // The ipp output's TABs become two spaces each.
     static constexpr bool expands_tabs = true;
 

@@ -58,10 +58,22 @@ inline constexpr Scans plain_scans{false, false};
 template <class Section>
 class PassState {
 public:
+    // All a pass carries from one line to the next: a pass resumed at the position another
+    // reached steps the lines after as that one would.
+    struct Position {
+        Section section{};
+        bool emitting = false;
+        bool substituting = false;
+        friend bool operator==(const Position&, const Position&) = default;
+    };
+
     explicit PassState(Scans scans = {}) noexcept : scans_(scans) {}
+    PassState(Scans scans, Position from) noexcept
+        : scans_(scans), section_(from.section), emit_(from.emitting), substitute_(from.substituting) {}
     Section section() const noexcept { return section_; }
     bool emitting() const noexcept { return emit_; }
     bool substituting() const noexcept { return substitute_; }
+    Position position() const noexcept { return {section_, emit_, substitute_}; }
 
 protected:
     Scans scans_;

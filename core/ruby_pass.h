@@ -15,6 +15,9 @@ public:
     using Section = RubySection;
     using PassState::PassState;
 
+    // Where the pass is for most of a script: in the code, writing and substituting.
+    static constexpr Position settled{Section::code, true, true};
+
     // The Ruby output keeps its TABs.
     static constexpr bool expands_tabs = false;
 

@@ -125,6 +125,55 @@ constexpr const ByteClasses& classes_looked_at() {
 
 }  // namespace detail
 
+namespace detail {
+
+// The frame's loop: steps every line the source has left, from where the pass stands, with
+// the host told of progress once per line; `lines_read` counts them. True when the pass
+// stopped the run: the lines after are still read and counted, as a source held whole
+// would be.
+template <class Pass, SourceOfLines Source, class Output, HostOfRun Host>
+[[gnu::always_inline]] inline bool step_lines(Pass& pass, Source& source, Output& output, StepContext& context,
+                                              Host& host, Scans scans, std::size_t& lines_read) {
+    constexpr bool source_classifies = ClassifyingSource<Source> && requires { Pass::classes; };
+    Line line;
+    bool stopped = false;
+    while (source.advance()) {
+        const std::size_t index = lines_read++;
+        host.process_events();
+        host.set_progress(index);
+        output.set_source_line(index + 1);
+        // Peeking may move the current line, so it is taken after.
+        context.next_line = source.peek();
+        line.view(source.current());
+        if constexpr (source_classifies)
+            line.holds = scans.prefilter ? ClassBits{source.current_holds()} : pass.holds_of(line.text());
+        else
+            line.holds = pass.holds_of(line.text());
+        context.debug = host.debug();
+        const StepResult result = pass.step(line, context);
+        if (result == StepResult::stop_run) {
+            stopped = true;
+            break;
+        }
+        if (result == StepResult::append_line) {
+            line.check_holds(detail::classes_looked_at<Pass>());
+            output.append(line.text(), line.holds);
+        }
+    }
+    if (stopped)
+        while (source.advance()) ++lines_read;
+    return stopped;
+}
+
+// With the prefilter, a source that classifies its lines does so for the pass's classes.
+template <class Pass, SourceOfLines Source>
+void classify_for(Source& source, Scans scans) {
+    if constexpr (ClassifyingSource<Source> && requires { Pass::classes; })
+        if (scans.prefilter) source.classify(Pass::classes, scans.vectors);
+}
+
+}  // namespace detail
+
 // The run frame: the header template to the sink, then every source line from the second
 // on through the dialect's line step, with the host told of progress once per line. The
 // first line is read before the host goes busy, so a source that cannot be read at all
@@ -135,11 +184,7 @@ constexpr const ByteClasses& classes_looked_at() {
 template <class Pass, SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
 RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const ReplacementList& list,
                     ReplacementList::Scratch& scratch, Host& host, Scans scans = {}) {
-    Line line;
-    // With the prefilter, a source that classifies its lines does so for the pass's classes.
-    constexpr bool source_classifies = ClassifyingSource<Source> && requires { Pass::classes; };
-    if constexpr (source_classifies)
-        if (scans.prefilter) source.classify(Pass::classes, scans.vectors);
+    detail::classify_for<Pass>(source, scans);
     // Counted in a local, not in the returned counts, so the loop keeps it in a register.
     std::size_t lines_read = 0;
     // The first line is never examined.
@@ -153,42 +198,62 @@ RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const 
     const auto append_step_line = [&output](std::string_view added) { output.append(added); };
     const StepLines step_lines(append_step_line);
     StepContext context{{}, false, step_lines, list, scratch, pass.classes_in(list.replacement_bytes())};
-    bool stopped = false;
     try {
-        while (any && source.advance()) {
-            const std::size_t index = lines_read++;
-            host.process_events();
-            host.set_progress(index);
-            output.set_source_line(index + 1);
-            // Peeking may move the current line, so it is taken after.
-            context.next_line = source.peek();
-            line.view(source.current());
-            if constexpr (source_classifies)
-                line.holds = scans.prefilter ? ClassBits{source.current_holds()} : pass.holds_of(line.text());
-            else
-                line.holds = pass.holds_of(line.text());
-            context.debug = host.debug();
-            const StepResult result = pass.step(line, context);
-            if (result == StepResult::stop_run) {
-                stopped = true;
-                break;
-            }
-            if (result == StepResult::append_line) {
-                line.check_holds(detail::classes_looked_at<Pass>());
-                output.append(line.text(), line.holds);
-            }
-        }
+        if (any) detail::step_lines(pass, source, output, context, host, scans, lines_read);
     } catch (const LineGrowsTooLong&) {
         // The line being stepped is the last one read.
         throw LineGrowsTooLong(lines_read);
     }
-    if (stopped)
-        while (source.advance()) ++lines_read;
     busy.end();
     RunCounts counts;
     counts.lines_read = lines_read;
     counts.lines_written = output.lines();
     counts.marked_lines = output.marked_lines();
+    return counts;
+}
+
+// What one stretch of a run did: its counts as a run's, where the pass stands after it,
+// and whether the pass stopped the run in it.
+template <class Pass>
+struct ChunkCounts : RunCounts {
+    typename Pass::Position end;
+    bool stopped = false;
+};
+
+// One stretch of a run converted on its own, as the frame would convert it: the run's
+// first stretch (`opens_run`) begins with the header template and leaves its first line
+// unexamined; any other goes on from `from`, where the pass stood after the stretch
+// before. The debug switch stands for the whole stretch. LineGrowsTooLong counts the
+// stretch's own lines.
+template <class Pass, SourceOfLines Source, SinkOfLines Sink>
+ChunkCounts<Pass> run_chunk(Source& source, Sink& sink, bool opens_run, const TextBuffer& header,
+                            typename Pass::Position from, const ReplacementList& list,
+                            ReplacementList::Scratch& scratch, bool debug, Scans scans = {}) {
+    detail::classify_for<Pass>(source, scans);
+    std::size_t lines_read = 0;
+    RunOutput<Sink> output(sink, Pass::expands_tabs);
+    bool any = true;
+    if (opens_run) {
+        any = source.advance();
+        if (any) lines_read = 1;
+        for (std::size_t i = 0; i < header.size(); ++i) output.append(header.line(i));
+        from = {};
+    }
+    Pass pass(scans, from);
+    QuietHost host(debug);
+    const auto append_step_line = [&output](std::string_view added) { output.append(added); };
+    const StepLines step_lines(append_step_line);
+    StepContext context{{}, false, step_lines, list, scratch, pass.classes_in(list.replacement_bytes())};
+    ChunkCounts<Pass> counts;
+    try {
+        if (any) counts.stopped = detail::step_lines(pass, source, output, context, host, scans, lines_read);
+    } catch (const LineGrowsTooLong&) {
+        throw LineGrowsTooLong(lines_read);
+    }
+    counts.lines_read = lines_read;
+    counts.lines_written = output.lines();
+    counts.marked_lines = output.marked_lines();
+    counts.end = pass.position();
     return counts;
 }
 
