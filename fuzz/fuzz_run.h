@@ -26,6 +26,7 @@
 #include "io/buffered_run.h"
 #include "io/file_error.h"
 #include "io/streamed_run.h"
+#include "io/stretched_run.h"
 #include "io/text_files.h"
 
 namespace fuzz {
@@ -160,6 +161,7 @@ inline int run_one_input(zanver::Dialect dialect, const std::uint8_t* data, std:
 
     // Streamed as zanverc does it, and read in blocks of three bytes, so that line breaks
     // fall on every block edge: the same bytes and lines again.
+    std::size_t streamed_marks = 0;
     {
         zanver::ByteReader reader = zanver::ByteReader::open(paths.source_path);
         zanver::ByteWriter writer = zanver::ByteWriter::create(paths.ssl_path);
@@ -168,6 +170,21 @@ inline int run_one_input(zanver::Dialect dialect, const std::uint8_t* data, std:
             zanver::convert_stream(dialect, reader, writer, fresh.Spisok_main, stream_scratch, quiet);
         check(file_bytes(paths.ssl_path) == first_output, "the streamed conversion writes the same bytes");
         check(counts.lines_read == source.size() && counts.lines_written == output.size(), "the streamed counts hold");
+        streamed_marks = counts.marked_lines;
+    }
+    // A stretch at a time on threads, with stretches of a few bytes, so that every line
+    // break falls on a stretch's edge somewhere and the pass's guesses are wrong as often
+    // as right: the same bytes and counts again.
+    for (const std::size_t stretch_bytes : {std::size_t{1}, std::size_t{7}}) {
+        zanver::ByteReader reader = zanver::ByteReader::open(paths.source_path);
+        zanver::ByteWriter writer = zanver::ByteWriter::create(paths.ssl_path);
+        const zanver::Stretches stretches{.threads = 3, .bytes = stretch_bytes};
+        const zanver::RunCounts counts =
+            zanver::convert_in_stretches(dialect, reader, writer, fresh.Spisok_main, debug, {}, stretches);
+        check(file_bytes(paths.ssl_path) == first_output, "the stretched conversion writes the same bytes");
+        check(counts.lines_read == source.size() && counts.lines_written == output.size() &&
+                  counts.marked_lines == streamed_marks,
+              "the stretched counts hold");
     }
     zanver::ByteReader reader = zanver::ByteReader::open(paths.source_path);
     zanver::BlockLineSource small_blocks(reader, {}, 3);

@@ -31,9 +31,11 @@ TextBuffer header_template(const OutputForm& form);
 // output as it was: its new bytes are abandoned (see ByteWriter::discard).
 // A `watcher` sees every output line as it is written, with its source line. A console
 // shows nothing of a run, so the host is a quiet one. `scratch` serves `list`; a caller
-// that converts many files in turn makes it once for them all.
+// that converts many files in turn makes it once for them all. With `threads` above one, a
+// large source is converted a stretch at a time on that many threads (io/stretched_run.h),
+// with the same bytes written.
 RunCounts convert_stream(Dialect dialect, ByteReader& source, ByteWriter& output, const ReplacementList& list,
                          ReplacementList::Scratch& scratch, QuietHost& host, LineSink* watcher = nullptr,
-                         const OutputForm& form = {});
+                         const OutputForm& form = {}, std::size_t threads = 1);
 
 }  // namespace zanver
