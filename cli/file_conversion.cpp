@@ -28,8 +28,8 @@ zanver::ByteWriter open_output(const FileEnd& output, const WalkedFile* walked) 
 }  // namespace
 
 FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& list,
-                         zanver::ReplacementList::Scratch& scratch, zanver::LineSink* watcher,
-                         const WalkedFile* walked) {
+                         zanver::ReplacementList::Scratch& scratch, zanver::LineSink* watcher, const WalkedFile* walked,
+                         std::size_t threads) {
     FileOutcome outcome;
     zanver::QuietHost host(job.debug);
     // With --compile the output's lines are mapped to their source lines on the way.
@@ -46,8 +46,8 @@ FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& l
         // By identity, so standard output sent into the list (">> list") is refused too.
         zanver::refuse_output_as_list(list.file, output);
         zanver::ByteReader source = open_source(file.source, walked);
-        outcome.counts =
-            zanver::convert_stream(job.dialect, source, output, list.entries, scratch, host, watcher, job.form);
+        outcome.counts = zanver::convert_stream(job.dialect, source, output, list.entries, scratch, host, watcher,
+                                                job.form, threads);
         if (job.compile) compile_output(job, file, line_map, outcome);
     } catch (const zanver::FileError& error) {
         outcome.failure = error.what();

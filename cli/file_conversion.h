@@ -36,9 +36,10 @@ struct ListInUse {
 // An output that is the list file is refused before anything is opened. `scratch` serves
 // the list, from file to file of one thread. `walked` is what a walk of the file's folder
 // knew of the source and the output, when nothing can have changed them since (no file
-// before it in the job touches them): neither is then looked at again.
+// before it in the job touches them): neither is then looked at again. `threads`: how many
+// threads a large source may be converted on, when no other file is converted meanwhile.
 FileOutcome convert_file(const Job& job, const FileJob& file, const ListInUse& list,
                          zanver::ReplacementList::Scratch& scratch, zanver::LineSink* watcher,
-                         const WalkedFile* walked = nullptr);
+                         const WalkedFile* walked = nullptr, std::size_t threads = 1);
 
 }  // namespace zanverc

@@ -88,7 +88,8 @@ ExitStatus convert_files(const Job& job, const ListInUse& in_use, JobReports& re
         for (const FileJob& file : job.files) {
             MarkWatcher marks(reports.run_report(), file);
             if (!reports.reported(file, convert_file(job, file, in_use, scratch,
-                                                     reports.run_report().wants_marks() ? &marks : nullptr)))
+                                                     reports.run_report().wants_marks() ? &marks : nullptr, nullptr,
+                                                     most_parallel_conversions())))
                 return reports.status();
         }
     }
@@ -146,7 +147,8 @@ ExitStatus convert_while_walking(const Job& job, const ListInUse& in_use, std::s
         if (!reports.reported(conversions.file(i), conversions.take(i))) return reports.status();
     zanver::ReplacementList::Scratch scratch(in_use.entries);
     for (const FileJob& file : later)
-        if (!reports.reported(file, convert_file(job, file, in_use, scratch, nullptr))) return reports.status();
+        if (!reports.reported(file, convert_file(job, file, in_use, scratch, nullptr, nullptr, threads)))
+            return reports.status();
     reports.run_report().finish();
     return reports.status();
 }

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace zanver::platform {
 
 namespace {
@@ -53,6 +57,12 @@ void back_now(void* data, std::size_t bytes) noexcept {
 void prepare_large_buffer(void* data, std::size_t room, std::size_t filled) noexcept {
     prefer_large_pages(data, room);
     back_now(data, filled < room ? filled : room);
+}
+
+void share_one_heap() noexcept {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 }  // namespace zanver::platform

@@ -45,4 +45,7 @@ void prepare_large_buffer(void* data, std::size_t room, std::size_t filled) noex
     back_now(data, filled < room ? filled : room);
 }
 
+// The Windows heap is one heap for all threads already.
+void share_one_heap() noexcept {}
+
 }  // namespace zanver::platform
