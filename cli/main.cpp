@@ -16,7 +16,6 @@
 #include "cli/zanverc_options.h"
 #include "common/batch_command_line.h"
 #include "io/file_error.h"
-#include "platform/memory.h"
 #include "platform/signals.h"
 
 namespace {
@@ -81,9 +80,6 @@ int main(int argc, char** argv) {
     zanverc::use_binary_standard_streams();
     // A file-size limit (ulimit -f) fails the write that meets it, reported as such.
     zanver::platform::ignore_file_size_signal();
-    // A memory limit (ulimit -v) counts what the threads' heaps set aside, not only what
-    // the conversion uses.
-    zanver::platform::share_one_heap();
     // Nothing may escape: a failure the converter does not expect still ends in a message.
     try {
         return run(argc, argv);

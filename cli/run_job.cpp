@@ -16,6 +16,7 @@
 #include "io/file_error.h"
 #include "io/text_files.h"
 #include "platform/file_identity.h"
+#include "platform/memory.h"
 
 namespace zanverc {
 
@@ -74,6 +75,10 @@ private:
     ExitStatus status_ = exit_converted;
 };
 
+// How many threads a large source converted on its own may take: the machine's, but one
+// under a memory limit, which each thread's stack and heap count against.
+std::size_t stretch_threads() { return zanver::platform::memory_is_capped() ? 1 : most_parallel_conversions(); }
+
 // Converts the job's files, side by side where they cannot touch each other.
 ExitStatus convert_files(const Job& job, const ListInUse& in_use, JobReports& reports) {
     if (const std::size_t threads = parallel_conversions(job); threads > 1) {
@@ -89,7 +94,7 @@ ExitStatus convert_files(const Job& job, const ListInUse& in_use, JobReports& re
             MarkWatcher marks(reports.run_report(), file);
             if (!reports.reported(file, convert_file(job, file, in_use, scratch,
                                                      reports.run_report().wants_marks() ? &marks : nullptr, nullptr,
-                                                     most_parallel_conversions())))
+                                                     stretch_threads())))
                 return reports.status();
         }
     }
@@ -147,7 +152,7 @@ ExitStatus convert_while_walking(const Job& job, const ListInUse& in_use, std::s
         if (!reports.reported(conversions.file(i), conversions.take(i))) return reports.status();
     zanver::ReplacementList::Scratch scratch(in_use.entries);
     for (const FileJob& file : later)
-        if (!reports.reported(file, convert_file(job, file, in_use, scratch, nullptr, nullptr, threads)))
+        if (!reports.reported(file, convert_file(job, file, in_use, scratch, nullptr, nullptr, stretch_threads())))
             return reports.status();
     reports.run_report().finish();
     return reports.status();

@@ -19,10 +19,9 @@ void back_now(void* data, std::size_t bytes) noexcept;
 // part expected to be filled (`filled` bytes from the start) backed now.
 void prepare_large_buffer(void* data, std::size_t room, std::size_t filled) noexcept;
 
-// Has every thread of the program take its memory from one heap. Where the C library
-// gives each thread a heap of its own, it sets tens of megabytes of address space aside
-// for each, which a limit on the program's memory (ulimit -v) counts as used. Called
-// before any thread is started; nothing happens where there is nothing to change.
-void share_one_heap() noexcept;
+// Whether the program runs under a limit on its memory (ulimit -v or -d). Each thread
+// started then takes a share of it for its stack and its heap, so a program that has one
+// keeps to one thread where it can.
+bool memory_is_capped() noexcept;
 
 }  // namespace zanver::platform

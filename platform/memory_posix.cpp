@@ -1,13 +1,11 @@
 #include "platform/memory.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include <initializer_list>
 
 namespace zanver::platform {
 
@@ -59,10 +57,12 @@ void prepare_large_buffer(void* data, std::size_t room, std::size_t filled) noex
     back_now(data, filled < room ? filled : room);
 }
 
-void share_one_heap() noexcept {
-#ifdef __GLIBC__
-    mallopt(M_ARENA_MAX, 1);
-#endif
+bool memory_is_capped() noexcept {
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return true;
+    }
+    return false;
 }
 
 }  // namespace zanver::platform

@@ -45,7 +45,7 @@ void prepare_large_buffer(void* data, std::size_t room, std::size_t filled) noex
     back_now(data, filled < room ? filled : room);
 }
 
-// The Windows heap is one heap for all threads already.
-void share_one_heap() noexcept {}
+// A process of its own has no limit on its memory but the system's.
+bool memory_is_capped() noexcept { return false; }
 
 }  // namespace zanver::platform
