@@ -26,12 +26,15 @@ concept SourceOfLines = requires(Source& source) {
     { source.known_line_count() } -> std::convertible_to<std::size_t>;
 };
 
-// The lines are views into the buffer, which stays as it is for the whole run.
+// The lines are views into the buffer, which stays as it is for the whole run. A source
+// over lines [begin, end) of it peeks past its last line at the buffer's next one.
 class TextBufferSource {
 public:
-    explicit TextBufferSource(const TextBuffer& lines) : lines_(lines) {}
+    explicit TextBufferSource(const TextBuffer& lines) : lines_(lines), end_(lines.size()) {}
+    TextBufferSource(const TextBuffer& lines, std::size_t begin, std::size_t end)
+        : lines_(lines), next_(begin), end_(end) {}
     bool advance() {
-        if (next_ >= lines_.size()) return false;
+        if (next_ >= end_) return false;
         ++next_;
         return true;
     }
@@ -42,6 +45,7 @@ public:
 private:
     const TextBuffer& lines_;
     std::size_t next_ = 0;
+    std::size_t end_;
 };
 
 }  // namespace zanver

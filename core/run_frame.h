@@ -131,9 +131,11 @@ namespace detail {
 // the host told of progress once per line; `lines_read` counts them. True when the pass
 // stopped the run: the lines after are still read and counted, as a source held whole
 // would be.
+// `stop_line`, where given, learns the index of the line the pass stopped the run at.
 template <class Pass, SourceOfLines Source, class Output, HostOfRun Host>
 [[gnu::always_inline]] inline bool step_lines(Pass& pass, Source& source, Output& output, StepContext& context,
-                                              Host& host, Scans scans, std::size_t& lines_read) {
+                                              Host& host, Scans scans, std::size_t& lines_read,
+                                              std::size_t* stop_line = nullptr) {
     constexpr bool source_classifies = ClassifyingSource<Source> && requires { Pass::classes; };
     Line line;
     bool stopped = false;
@@ -153,6 +155,7 @@ template <class Pass, SourceOfLines Source, class Output, HostOfRun Host>
         const StepResult result = pass.step(line, context);
         if (result == StepResult::stop_run) {
             stopped = true;
+            if (stop_line != nullptr) *stop_line = index;
             break;
         }
         if (result == StepResult::append_line) {
@@ -213,44 +216,48 @@ RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const 
 }
 
 // What one stretch of a run did: its counts as a run's, where the pass stands after it,
-// and whether the pass stopped the run in it.
+// and whether the pass stopped the run in it, and at which line.
 template <class Pass>
 struct ChunkCounts : RunCounts {
     typename Pass::Position end;
     bool stopped = false;
+    std::size_t stop_line = 0;  // the index of the line the run stopped at, as the lines are numbered
 };
 
 // One stretch of a run converted on its own, as the frame would convert it: the run's
 // first stretch (`opens_run`) begins with the header template and leaves its first line
 // unexamined; any other goes on from `from`, where the pass stood after the stretch
-// before. The debug switch stands for the whole stretch. LineGrowsTooLong counts the
-// stretch's own lines.
-template <class Pass, SourceOfLines Source, SinkOfLines Sink>
+// before. The host hears of each line as in the frame, but not of the run's beginning and
+// end. `first_index`: the index in the whole source of the stretch's first line, which
+// the host's progress, the sink's source lines and LineGrowsTooLong count from.
+template <class Pass, SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
 ChunkCounts<Pass> run_chunk(Source& source, Sink& sink, bool opens_run, const TextBuffer& header,
                             typename Pass::Position from, const ReplacementList& list,
-                            ReplacementList::Scratch& scratch, bool debug, Scans scans = {}) {
+                            ReplacementList::Scratch& scratch, Host& host, std::size_t first_index = 0,
+                            Scans scans = {}) {
     detail::classify_for<Pass>(source, scans);
-    std::size_t lines_read = 0;
+    std::size_t lines_read = first_index;
     RunOutput<Sink> output(sink, Pass::expands_tabs);
     bool any = true;
     if (opens_run) {
         any = source.advance();
-        if (any) lines_read = 1;
+        if (any) ++lines_read;
         for (std::size_t i = 0; i < header.size(); ++i) output.append(header.line(i));
         from = {};
     }
     Pass pass(scans, from);
-    QuietHost host(debug);
     const auto append_step_line = [&output](std::string_view added) { output.append(added); };
     const StepLines step_lines(append_step_line);
     StepContext context{{}, false, step_lines, list, scratch, pass.classes_in(list.replacement_bytes())};
     ChunkCounts<Pass> counts;
     try {
-        if (any) counts.stopped = detail::step_lines(pass, source, output, context, host, scans, lines_read);
+        if (any)
+            counts.stopped =
+                detail::step_lines(pass, source, output, context, host, scans, lines_read, &counts.stop_line);
     } catch (const LineGrowsTooLong&) {
         throw LineGrowsTooLong(lines_read);
     }
-    counts.lines_read = lines_read;
+    counts.lines_read = lines_read - first_index;
     counts.lines_written = output.lines();
     counts.marked_lines = output.marked_lines();
     counts.end = pass.position();

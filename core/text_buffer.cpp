@@ -99,6 +99,14 @@ void TextBuffer::reserve(std::size_t bytes, std::size_t lines, MemoryAdvice advi
     advice(starts_.data(), line_room, std::min((expected_lines + 1) * sizeof(std::uint32_t), line_room));
 }
 
+void TextBuffer::append_lines(const TextBuffer& other) {
+    const std::size_t base = text_.size();
+    offset(base + other.text_.size());
+    text_.append(other.text_);
+    for (std::size_t i = 1; i < other.starts_.size(); ++i)
+        starts_.push_back(static_cast<std::uint32_t>(base + other.starts_[i]));
+}
+
 std::string TextBuffer::to_bytes() const {
     std::string bytes;
     bytes.reserve(byte_size());

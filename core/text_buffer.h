@@ -52,6 +52,8 @@ public:
     std::vector<std::string> lines() const;
 
     void append(std::string_view line);
+    // Every line of `other`, after the lines already here.
+    void append_lines(const TextBuffer& other);
     void clear();
     // Makes room for this many bytes of text and lines, so appending does not move them;
     // `advice` hears of the blocks set aside, and that the text and the lines are expected

@@ -1,12 +1,22 @@
 #include "io/buffered_run.h"
 
+#include <algorithm>
 #include <new>
+#include <thread>
 
+#include "io/held_stretched_run.h"
 #include "io/output_guards.h"
 #include "io/text_files.h"
 #include "platform/memory.h"
 
 namespace zanver {
+
+namespace {
+
+// From how many source lines on a window's run goes a stretch at a time.
+constexpr std::size_t held_stretch_lines = 16384;
+
+}  // namespace
 
 void convert(Dialect dialect, Conversion& conversion, const RunPaths& paths, RunHost& host) {
     ByteReader reader = ByteReader::open(paths.source_path);
@@ -25,8 +35,17 @@ void convert(Dialect dialect, Conversion& conversion, const RunPaths& paths, Run
         conversion.end_main.reserve(source.byte_size() + source.byte_size() / 4 + 4096,
                                     source.size() + source.size() / 4 + 64, platform::prepare_large_buffer, source_text,
                                     source.size());
-        ReplacementList::Scratch scratch(conversion.Spisok_main);
-        convert_lines(dialect, lines, sink, conversion.PredText, conversion.Spisok_main, scratch, host);
+        // A large source goes a stretch at a time on the machine's other threads, with the
+        // host told of every line all the same; under a memory limit, which each thread's
+        // stack and heap count against, on this one.
+        const std::size_t threads = std::min<std::size_t>(std::thread::hardware_concurrency(), 8);
+        if (threads > 1 && source.size() >= held_stretch_lines && !platform::memory_is_capped()) {
+            convert_held_in_stretches(dialect, source, conversion.end_main, conversion.PredText, conversion.Spisok_main,
+                                      host, threads - 1);
+        } else {
+            ReplacementList::Scratch scratch(conversion.Spisok_main);
+            convert_lines(dialect, lines, sink, conversion.PredText, conversion.Spisok_main, scratch, host);
+        }
     } catch (const LineGrowsTooLong& error) {
         throw FileError(FileFailure::line_grows, paths.source_path, error.source_line());
     } catch (const std::bad_alloc&) {

@@ -9,8 +9,10 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -292,7 +294,15 @@ bool StretchedRun<Pass>::read_stretch() {
 template <class Pass>
 void StretchedRun<Pass>::hand_out(Stretch& stretch) {
     // A thread for each stretch handed out, up to their number: a small source takes few.
-    if (workers_.size() < stretches_.threads) workers_.emplace_back([this] { work(); });
+    if (workers_.size() < stretches_.threads) {
+        try {
+            workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // No thread to be had (the memory for its stack, say): the threads there are
+            // do the work.
+            if (workers_.empty()) throw std::bad_alloc();
+        }
+    }
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         stretch.guess = any_written_ ? written_end_ : Pass::settled;
@@ -317,8 +327,9 @@ void StretchedRun<Pass>::work() {
             try {
                 worker.lines.reset({stretch.bytes.get(), stretch.size}, stretch.next_line);
                 stretch.sink.start(stretch.size + stretch.size / 4 + 4096);
+                QuietHost host(debug_);
                 stretch.counts = run_chunk<Pass>(worker.lines, stretch.sink, stretch.opens_run, header_, stretch.guess,
-                                                 list_, worker.scratch, debug_);
+                                                 list_, worker.scratch, host);
             } catch (...) {
                 stretch.failure = std::current_exception();
             }
@@ -345,7 +356,8 @@ void StretchedRun<Pass>::write_stretch(Stretch& stretch) {
         try {
             own_lines_.reset({stretch.bytes.get(), stretch.size}, stretch.next_line);
             own_sink_.start(stretch.size + stretch.size / 4 + 4096);
-            stretch.counts = run_chunk<Pass>(own_lines_, own_sink_, false, header_, end_, list_, own_scratch_, debug_);
+            QuietHost host(debug_);
+            stretch.counts = run_chunk<Pass>(own_lines_, own_sink_, false, header_, end_, list_, own_scratch_, host);
         } catch (...) {
             stretch.failure = std::current_exception();
         }
@@ -414,7 +426,11 @@ template <class Pass>
 RunCounts StretchedRun<Pass>::run() {
     // Stretches in flight: enough to keep every thread busy while the oldest is written.
     const std::size_t in_flight = 2 * stretches_.threads + 2;
-    writer_ = std::thread([this] { write(); });
+    try {
+        writer_ = std::thread([this] { write(); });
+    } catch (const std::system_error&) {
+        throw std::bad_alloc();  // no thread to be had: the memory for its stack, say
+    }
     std::exception_ptr read_failure;
     for (bool more = true; more;) {
         {

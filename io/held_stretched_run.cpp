@@ -1,0 +1,297 @@
+#include "io/held_stretched_run.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "core/line_sink.h"
+#include "core/line_source.h"
+
+namespace zanver {
+
+namespace {
+
+// The host of a run taken up again at a line whose round of events, progress and look at
+// the debug switch were made already: that round is not made twice, and the switch is as
+// the look found it.
+class ResumedHost {
+public:
+    ResumedHost(RunHost& host, bool debug) : host_(host), debug_(debug) {}
+    void begin_busy() { host_.begin_busy(); }
+    void end_busy() { host_.end_busy(); }
+    void set_progress_maximum(std::size_t maximum) { host_.set_progress_maximum(maximum); }
+    void process_events() {
+        if (events_made_) host_.process_events();
+        events_made_ = true;
+    }
+    void set_progress(std::size_t position) {
+        if (progress_made_) host_.set_progress(position);
+        progress_made_ = true;
+    }
+    bool debug() {
+        if (!looked_) {
+            looked_ = true;
+            return debug_;
+        }
+        return host_.debug();
+    }
+
+private:
+    RunHost& host_;
+    bool debug_;
+    bool events_made_ = false;
+    bool progress_made_ = false;
+    bool looked_ = false;
+};
+
+template <class Pass>
+class HeldStretchedRun {
+public:
+    using Position = typename Pass::Position;
+
+    HeldStretchedRun(const TextBuffer& source, TextBuffer& output, const TextBuffer& header,
+                     const ReplacementList& list, RunHost& host, std::size_t threads, std::size_t stretch_lines)
+        : source_(source),
+          output_(output),
+          header_(header),
+          list_(list),
+          host_(host),
+          threads_(std::max<std::size_t>(threads, 1)),
+          stretch_lines_(std::max<std::size_t>(stretch_lines, 1)),
+          scratch_(list) {}
+
+    ~HeldStretchedRun() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        work_.notify_all();
+        for (std::thread& worker : workers_) worker.join();
+    }
+
+    HeldStretchedRun(const HeldStretchedRun&) = delete;
+    HeldStretchedRun& operator=(const HeldStretchedRun&) = delete;
+
+    RunCounts run();
+
+private:
+    struct Stretch {
+        std::size_t begin = 0;  // the source lines it holds
+        std::size_t end = 0;
+        Position guess{};
+        bool converted = false;
+        TextBuffer lines;
+        ChunkCounts<Pass> counts;
+        std::exception_ptr failure;
+    };
+
+    void hand_out(std::size_t index, Position guess);
+    void work();
+    // Converts the stretch from `from` with the switch as the stretches take it.
+    void convert(Stretch& stretch, Position from, ReplacementList::Scratch& scratch) const;
+    // From `line`, where the switch was found changed (`debug`): the stretch's lines before
+    // it as the stretches take them, then the rest line by line, with the host.
+    void convert_rest_from(const Stretch& stretch, std::size_t line, bool debug);
+
+    const TextBuffer& source_;
+    TextBuffer& output_;
+    const TextBuffer& header_;
+    const ReplacementList& list_;
+    RunHost& host_;
+    std::size_t threads_;
+    std::size_t stretch_lines_;
+    ReplacementList::Scratch scratch_;
+    bool debug_ = false;  // the switch the stretches are converted with
+    Position end_{};      // where the pass stands after the stretches taken so far
+    RunCounts counts_;
+    std::vector<std::unique_ptr<Stretch>> all_;
+    std::deque<Stretch*> in_order_;  // handed out and not yet taken
+
+    std::mutex mutex_;
+    std::condition_variable work_;
+    std::condition_variable done_;
+    std::deque<Stretch*> queue_;
+    std::vector<Stretch*> free_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+template <class Pass>
+void HeldStretchedRun<Pass>::convert(Stretch& stretch, Position from, ReplacementList::Scratch& scratch) const {
+    stretch.lines.clear();
+    TextBufferSource lines(source_, stretch.begin, stretch.end);
+    TextBufferSink sink(stretch.lines);
+    QuietHost quiet(debug_);
+    stretch.counts =
+        run_chunk<Pass>(lines, sink, stretch.begin == 0, header_, from, list_, scratch, quiet, stretch.begin);
+}
+
+template <class Pass>
+void HeldStretchedRun<Pass>::hand_out(std::size_t index, Position guess) {
+    Stretch* stretch = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!free_.empty()) {
+            stretch = free_.back();
+            free_.pop_back();
+        }
+    }
+    if (stretch == nullptr) {
+        all_.push_back(std::make_unique<Stretch>());
+        stretch = all_.back().get();
+    }
+    stretch->begin = index * stretch_lines_;
+    stretch->end = std::min(stretch->begin + stretch_lines_, source_.size());
+    stretch->guess = guess;
+    stretch->converted = false;
+    stretch->failure = nullptr;
+    in_order_.push_back(stretch);
+    if (workers_.size() < threads_) {
+        try {
+            workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // No thread to be had (the memory for its stack, say): the threads there are
+            // do the work, or this one.
+        }
+    }
+    if (workers_.empty()) {
+        try {
+            convert(*stretch, guess, scratch_);
+        } catch (...) {
+            stretch->failure = std::current_exception();
+        }
+        stretch->converted = true;
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(stretch);
+    }
+    work_.notify_one();
+}
+
+template <class Pass>
+void HeldStretchedRun<Pass>::work() {
+    ReplacementList::Scratch scratch(list_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        Stretch& stretch = *queue_.front();
+        queue_.pop_front();
+        lock.unlock();
+        try {
+            convert(stretch, stretch.guess, scratch);
+        } catch (...) {
+            stretch.failure = std::current_exception();
+        }
+        lock.lock();
+        stretch.converted = true;
+        done_.notify_all();
+    }
+}
+
+template <class Pass>
+void HeldStretchedRun<Pass>::convert_rest_from(const Stretch& stretch, std::size_t line, bool debug) {
+    TextBufferSink sink(output_);
+    QuietHost quiet(debug_);
+    TextBufferSource before(source_, stretch.begin, line);
+    const ChunkCounts<Pass> head =
+        run_chunk<Pass>(before, sink, stretch.begin == 0, header_, end_, list_, scratch_, quiet, stretch.begin);
+    ResumedHost resumed(host_, debug);
+    TextBufferSource rest(source_, line, source_.size());
+    const ChunkCounts<Pass> tail =
+        run_chunk<Pass>(rest, sink, false, header_, head.end, list_, scratch_, resumed, line);
+    counts_.marked_lines += head.marked_lines + tail.marked_lines;
+}
+
+template <class Pass>
+RunCounts HeldStretchedRun<Pass>::run() {
+    const std::size_t lines = source_.size();
+    detail::BusyScope<RunHost> busy(host_);
+    host_.set_progress_maximum(lines);
+    counts_.lines_read = lines;
+    // An empty source still has its stretch: the header template.
+    const std::size_t stretches = std::max<std::size_t>((lines + stretch_lines_ - 1) / stretch_lines_, 1);
+    // The second line's round: the switch as it stands then is the one the stretches take.
+    std::size_t rounds_made = 1;
+    if (lines > 1) {
+        host_.process_events();
+        host_.set_progress(1);
+        debug_ = host_.debug();
+        rounds_made = 2;
+    }
+    const std::size_t in_flight = 2 * threads_ + 2;
+    std::size_t handed_out = 0;
+    for (; handed_out < std::min(stretches, in_flight); ++handed_out) hand_out(handed_out, Pass::settled);
+    for (std::size_t taken = 0; taken < stretches; ++taken) {
+        Stretch* const stretch = in_order_.front();
+        in_order_.pop_front();
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            done_.wait(lock, [stretch] { return stretch->converted; });
+        }
+        if (stretch->begin > 0 && stretch->guess != end_) {
+            // Converted from a wrong guess: again, from where the pass really stands.
+            stretch->failure = nullptr;
+            try {
+                convert(*stretch, end_, scratch_);
+            } catch (...) {
+                stretch->failure = std::current_exception();
+            }
+        }
+        // The host's rounds for the stretch's lines, up to the one the run stops at or
+        // fails at; a changed switch takes the rest from its line on.
+        std::size_t last = stretch->counts.stopped ? stretch->counts.stop_line + 1 : stretch->end;
+        if (stretch->failure) {
+            try {
+                std::rethrow_exception(stretch->failure);
+            } catch (const LineGrowsTooLong& error) {
+                last = std::min(last, error.source_line());
+            } catch (...) {
+            }
+        }
+        for (std::size_t line = std::max(stretch->begin, rounds_made); line < last; ++line) {
+            host_.process_events();
+            host_.set_progress(line);
+            if (const bool debug = host_.debug(); debug != debug_) {
+                convert_rest_from(*stretch, line, debug);
+                counts_.lines_written = output_.size();
+                busy.end();
+                return counts_;
+            }
+        }
+        rounds_made = std::max(rounds_made, last);
+        if (stretch->failure) std::rethrow_exception(stretch->failure);
+        output_.append_lines(stretch->lines);
+        counts_.marked_lines += stretch->counts.marked_lines;
+        end_ = stretch->counts.end;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            free_.push_back(stretch);
+        }
+        if (stretch->counts.stopped) break;
+        if (handed_out < stretches) hand_out(handed_out++, end_);
+    }
+    counts_.lines_written = output_.size();
+    busy.end();
+    return counts_;
+}
+
+}  // namespace
+
+RunCounts convert_held_in_stretches(Dialect dialect, const TextBuffer& source, TextBuffer& output,
+                                    const TextBuffer& header, const ReplacementList& list, RunHost& host,
+                                    std::size_t threads, std::size_t stretch_lines) {
+    if (dialect == Dialect::ipp)
+        return HeldStretchedRun<IppPass>(source, output, header, list, host, threads, stretch_lines).run();
+    return HeldStretchedRun<RubyPass>(source, output, header, list, host, threads, stretch_lines).run();
+}
+
+}  // namespace zanver
