@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "io/file_error.h"
 #include "io/streamed_run.h"
@@ -117,7 +118,9 @@ int probe(const std::wstring& dialect_switch, const std::wstring& source, const 
         zanver::ByteWriter writer = zanver::ByteWriter::create(utf8(source) + ".console.ssl");
         zanver::QuietHost quiet;
         zanver::ReplacementList::Scratch scratch(list);
-        zanver::convert_stream(dialect, reader, writer, list, scratch, quiet);
+        // On as many threads as zanverc.exe gives a large source.
+        const std::size_t threads = std::min<std::size_t>(std::thread::hardware_concurrency(), 8);
+        zanver::convert_stream(dialect, reader, writer, list, scratch, quiet, nullptr, {}, threads);
     } catch (const zanver::FileError&) {
         return 1;
     }
