@@ -1,17 +1,15 @@
 #include "io/held_stretched_run.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/line_sink.h"
 #include "core/line_source.h"
+#include "io/stretch_threads.h"
 
 namespace zanver {
 
@@ -62,21 +60,12 @@ public:
           header_(header),
           list_(list),
           host_(host),
-          threads_(std::max<std::size_t>(threads, 1)),
           stretch_lines_(std::max<std::size_t>(stretch_lines, 1)),
-          scratch_(list) {}
-
-    ~HeldStretchedRun() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        work_.notify_all();
-        for (std::thread& worker : workers_) worker.join();
-    }
-
-    HeldStretchedRun(const HeldStretchedRun&) = delete;
-    HeldStretchedRun& operator=(const HeldStretchedRun&) = delete;
+          scratch_(list),
+          threads_(std::max<std::size_t>(threads, 1), list,
+                   [this](Stretch& stretch, ReplacementList::Scratch& scratch) {
+                       convert(stretch, stretch.guess, scratch);
+                   }) {}
 
     RunCounts run();
 
@@ -92,7 +81,6 @@ private:
     };
 
     void hand_out(std::size_t index, Position guess);
-    void work();
     // Converts the stretch from `from` with the switch as the stretches take it.
     void convert(Stretch& stretch, Position from, ReplacementList::Scratch& scratch) const;
     // From `line`, where the switch was found changed (`debug`): the stretch's lines before
@@ -104,7 +92,6 @@ private:
     const TextBuffer& header_;
     const ReplacementList& list_;
     RunHost& host_;
-    std::size_t threads_;
     std::size_t stretch_lines_;
     ReplacementList::Scratch scratch_;
     bool debug_ = false;  // the switch the stretches are converted with
@@ -112,14 +99,9 @@ private:
     RunCounts counts_;
     std::vector<std::unique_ptr<Stretch>> all_;
     std::deque<Stretch*> in_order_;  // handed out and not yet taken
-
-    std::mutex mutex_;
-    std::condition_variable work_;
-    std::condition_variable done_;
-    std::deque<Stretch*> queue_;
-    std::vector<Stretch*> free_;
-    bool stopping_ = false;
-    std::vector<std::thread> workers_;
+    // Last, so the threads have stopped before the stretches go.
+    StretchThreads<Stretch, ReplacementList::Scratch, std::function<void(Stretch&, ReplacementList::Scratch&)>>
+        threads_;
 };
 
 template <class Pass>
@@ -134,14 +116,7 @@ void HeldStretchedRun<Pass>::convert(Stretch& stretch, Position from, Replacemen
 
 template <class Pass>
 void HeldStretchedRun<Pass>::hand_out(std::size_t index, Position guess) {
-    Stretch* stretch = nullptr;
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (!free_.empty()) {
-            stretch = free_.back();
-            free_.pop_back();
-        }
-    }
+    Stretch* stretch = threads_.reused();
     if (stretch == nullptr) {
         all_.push_back(std::make_unique<Stretch>());
         stretch = all_.back().get();
@@ -149,52 +124,16 @@ void HeldStretchedRun<Pass>::hand_out(std::size_t index, Position guess) {
     stretch->begin = index * stretch_lines_;
     stretch->end = std::min(stretch->begin + stretch_lines_, source_.size());
     stretch->guess = guess;
-    stretch->converted = false;
     stretch->failure = nullptr;
     in_order_.push_back(stretch);
-    if (workers_.size() < threads_) {
-        try {
-            workers_.emplace_back([this] { work(); });
-        } catch (const std::system_error&) {
-            // No thread to be had (the memory for its stack, say): the threads there are
-            // do the work, or this one.
-        }
+    if (threads_.hand_out(*stretch)) return;
+    // No thread to be had (the memory for its stack, say): this one does the work.
+    try {
+        convert(*stretch, guess, scratch_);
+    } catch (...) {
+        stretch->failure = std::current_exception();
     }
-    if (workers_.empty()) {
-        try {
-            convert(*stretch, guess, scratch_);
-        } catch (...) {
-            stretch->failure = std::current_exception();
-        }
-        stretch->converted = true;
-        return;
-    }
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(stretch);
-    }
-    work_.notify_one();
-}
-
-template <class Pass>
-void HeldStretchedRun<Pass>::work() {
-    ReplacementList::Scratch scratch(list_);
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (stopping_) return;
-        Stretch& stretch = *queue_.front();
-        queue_.pop_front();
-        lock.unlock();
-        try {
-            convert(stretch, stretch.guess, scratch);
-        } catch (...) {
-            stretch.failure = std::current_exception();
-        }
-        lock.lock();
-        stretch.converted = true;
-        done_.notify_all();
-    }
+    stretch->converted = true;
 }
 
 template <class Pass>
@@ -227,16 +166,13 @@ RunCounts HeldStretchedRun<Pass>::run() {
         debug_ = host_.debug();
         rounds_made = 2;
     }
-    const std::size_t in_flight = 2 * threads_ + 2;
+    const std::size_t in_flight = 2 * threads_.most() + 2;
     std::size_t handed_out = 0;
     for (; handed_out < std::min(stretches, in_flight); ++handed_out) hand_out(handed_out, Pass::settled);
     for (std::size_t taken = 0; taken < stretches; ++taken) {
         Stretch* const stretch = in_order_.front();
         in_order_.pop_front();
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            done_.wait(lock, [stretch] { return stretch->converted; });
-        }
+        threads_.wait_converted(*stretch);
         if (stretch->begin > 0 && stretch->guess != end_) {
             // Converted from a wrong guess: again, from where the pass really stands.
             stretch->failure = nullptr;
@@ -254,8 +190,7 @@ RunCounts HeldStretchedRun<Pass>::run() {
                 std::rethrow_exception(stretch->failure);
             } catch (const LineGrowsTooLong& error) {
                 last = std::min(last, error.source_line());
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         for (std::size_t line = std::max(stretch->begin, rounds_made); line < last; ++line) {
             host_.process_events();
@@ -272,10 +207,7 @@ RunCounts HeldStretchedRun<Pass>::run() {
         output_.append_lines(stretch->lines);
         counts_.marked_lines += stretch->counts.marked_lines;
         end_ = stretch->counts.end;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            free_.push_back(stretch);
-        }
+        threads_.give_back(*stretch);
         if (stretch->counts.stopped) break;
         if (handed_out < stretches) hand_out(handed_out++, end_);
     }

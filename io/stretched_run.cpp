@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include "core/text_ops.h"
 #include "io/file_error.h"
 #include "io/streamed_run.h"
+#include "io/stretch_threads.h"
 
 namespace zanver {
 
@@ -91,17 +93,16 @@ public:
           header_(header_template(form)),
           stretches_(stretches),
           own_sink_(form.lf_line_ends),
-          own_scratch_(list) {}
+          own_scratch_(list),
+          threads_(stretches.threads, list, [this](Stretch& stretch, Worker& worker) { convert(stretch, worker); }) {}
 
     ~StretchedRun() {
         {
-            const std::lock_guard<std::mutex> lock(mutex_);
+            const std::lock_guard<std::mutex> lock(threads_.mutex());
             stopping_ = true;
         }
-        work_.notify_all();
-        done_.notify_all();
+        threads_.done().notify_all();
         if (writer_.joinable()) writer_.join();
-        for (std::thread& worker : workers_) worker.join();
     }
 
     StretchedRun(const StretchedRun&) = delete;
@@ -138,7 +139,8 @@ private:
     bool read_stretch();
     Stretch& fresh_stretch();
     void hand_out(Stretch& stretch);
-    void work();
+    // On a thread of its own.
+    void convert(Stretch& stretch, Worker& worker);
     // Writes the stretches in their order as they are converted, then closes the output.
     void write();
     // Writes one stretch, converting it again where its guess was wrong; raises what
@@ -169,14 +171,10 @@ private:
     ReplacementList::Scratch own_scratch_;
     ChunkLineSource own_lines_;
 
-    // Shared, under the mutex.
-    std::mutex mutex_;
-    std::condition_variable work_;   // a stretch to convert, or the end
-    std::condition_variable done_;   // a stretch converted, or the reading over
+    // Shared, under the threads' mutex, which tells of a stretch converted or the reading
+    // over.
     std::condition_variable space_;  // a stretch written, or the writing failed
-    std::deque<Stretch*> queue_;     // to convert
     std::deque<Stretch*> in_order_;  // handed out and not yet written
-    std::vector<Stretch*> free_;
     bool stopping_ = false;
     bool reading_done_ = false;
     bool read_failed_ = false;  // then the output is not closed
@@ -184,20 +182,14 @@ private:
     bool any_written_ = false;
     Position written_end_{};
     std::atomic<std::size_t> stopped_at_{std::numeric_limits<std::size_t>::max()};
-    std::vector<std::thread> workers_;
     std::thread writer_;
+    // Last, so the threads have stopped before the stretches go.
+    StretchThreads<Stretch, Worker, std::function<void(Stretch&, Worker&)>> threads_;
 };
 
 template <class Pass>
 typename StretchedRun<Pass>::Stretch& StretchedRun<Pass>::fresh_stretch() {
-    Stretch* stretch = nullptr;
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (!free_.empty()) {
-            stretch = free_.back();
-            free_.pop_back();
-        }
-    }
+    Stretch* stretch = threads_.reused();
     if (stretch == nullptr) {
         all_.push_back(std::make_unique<Stretch>());
         stretch = all_.back().get();
@@ -207,7 +199,6 @@ typename StretchedRun<Pass>::Stretch& StretchedRun<Pass>::fresh_stretch() {
     stretch->next_line = {};
     stretch->index = read_++;
     stretch->opens_run = stretch->index == 0;
-    stretch->converted = false;
     stretch->failure = nullptr;
     return *stretch;
 }
@@ -273,8 +264,7 @@ bool StretchedRun<Pass>::read_stretch() {
     Stretch* made = &stretch;
     if (stretch.size == 0 && !stretch.opens_run) {
         // Nothing more to convert: the stretch is not needed.
-        const std::lock_guard<std::mutex> lock(mutex_);
-        free_.push_back(made);
+        threads_.give_back(*made);
         --read_;
         made = nullptr;
     }
@@ -293,51 +283,25 @@ bool StretchedRun<Pass>::read_stretch() {
 
 template <class Pass>
 void StretchedRun<Pass>::hand_out(Stretch& stretch) {
-    // A thread for each stretch handed out, up to their number: a small source takes few.
-    if (workers_.size() < stretches_.threads) {
-        try {
-            workers_.emplace_back([this] { work(); });
-        } catch (const std::system_error&) {
-            // No thread to be had (the memory for its stack, say): the threads there are
-            // do the work.
-            if (workers_.empty()) throw std::bad_alloc();
-        }
-    }
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::lock_guard<std::mutex> lock(threads_.mutex());
         stretch.guess = any_written_ ? written_end_ : Pass::settled;
+        stretch.converted = false;  // the writer sees it from now on
         in_order_.push_back(&stretch);
-        queue_.push_back(&stretch);
     }
-    work_.notify_one();
+    // No thread to be had at all (the memory for its stack, say): a failure as no memory.
+    if (!threads_.hand_out(stretch)) throw std::bad_alloc();
 }
 
 template <class Pass>
-void StretchedRun<Pass>::work() {
-    Worker worker(list_);
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (stopping_) return;
-        Stretch& stretch = *queue_.front();
-        queue_.pop_front();
-        lock.unlock();
-        // A stretch after the end of the program is only counted, where it is written.
-        if (stretch.index <= stopped_at_.load(std::memory_order_relaxed)) {
-            try {
-                worker.lines.reset({stretch.bytes.get(), stretch.size}, stretch.next_line);
-                stretch.sink.start(stretch.size + stretch.size / 4 + 4096);
-                QuietHost host(debug_);
-                stretch.counts = run_chunk<Pass>(worker.lines, stretch.sink, stretch.opens_run, header_, stretch.guess,
-                                                 list_, worker.scratch, host);
-            } catch (...) {
-                stretch.failure = std::current_exception();
-            }
-        }
-        lock.lock();
-        stretch.converted = true;
-        done_.notify_all();
-    }
+void StretchedRun<Pass>::convert(Stretch& stretch, Worker& worker) {
+    // A stretch after the end of the program is only counted, where it is written.
+    if (stretch.index > stopped_at_.load(std::memory_order_relaxed)) return;
+    worker.lines.reset({stretch.bytes.get(), stretch.size}, stretch.next_line);
+    stretch.sink.start(stretch.size + stretch.size / 4 + 4096);
+    QuietHost host(debug_);
+    stretch.counts = run_chunk<Pass>(worker.lines, stretch.sink, stretch.opens_run, header_, stretch.guess, list_,
+                                     worker.scratch, host);
 }
 
 template <class Pass>
@@ -386,8 +350,8 @@ void StretchedRun<Pass>::write() {
     for (;;) {
         Stretch* stretch = nullptr;
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            done_.wait(lock, [this] {
+            std::unique_lock<std::mutex> lock(threads_.mutex());
+            threads_.done().wait(lock, [this] {
                 return stopping_ || (!in_order_.empty() && in_order_.front()->converted) ||
                        (reading_done_ && in_order_.empty());
             });
@@ -398,18 +362,18 @@ void StretchedRun<Pass>::write() {
         try {
             write_stretch(*stretch);
         } catch (...) {
-            const std::lock_guard<std::mutex> lock(mutex_);
+            const std::lock_guard<std::mutex> lock(threads_.mutex());
             write_failure_ = std::current_exception();
             space_.notify_all();
             return;
         }
         {
-            const std::lock_guard<std::mutex> lock(mutex_);
+            const std::lock_guard<std::mutex> lock(threads_.mutex());
             in_order_.pop_front();
-            free_.push_back(stretch);
             any_written_ = true;
             written_end_ = end_;
         }
+        threads_.give_back(*stretch);
         space_.notify_all();
     }
     // The output is whole: closing it on this thread too keeps every write of it on one.
@@ -417,7 +381,7 @@ void StretchedRun<Pass>::write() {
     try {
         output_.close();
     } catch (...) {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::lock_guard<std::mutex> lock(threads_.mutex());
         write_failure_ = std::current_exception();
     }
 }
@@ -434,7 +398,7 @@ RunCounts StretchedRun<Pass>::run() {
     std::exception_ptr read_failure;
     for (bool more = true; more;) {
         {
-            std::unique_lock<std::mutex> lock(mutex_);
+            std::unique_lock<std::mutex> lock(threads_.mutex());
             space_.wait(lock, [&] { return in_order_.size() < in_flight || write_failure_; });
             if (write_failure_) break;
         }
@@ -447,11 +411,11 @@ RunCounts StretchedRun<Pass>::run() {
         }
     }
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::lock_guard<std::mutex> lock(threads_.mutex());
         reading_done_ = true;
         read_failed_ = read_failure != nullptr;
     }
-    done_.notify_all();
+    threads_.done().notify_all();
     writer_.join();
     if (write_failure_) std::rethrow_exception(write_failure_);
     if (read_failure) std::rethrow_exception(read_failure);

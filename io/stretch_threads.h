@@ -1,0 +1,119 @@
+#pragma once
+// The threads that convert a run's stretches as they are handed out, each with tools of
+// its own, and the stretches given back to be used again: what zanverc's stretched run
+// (io/stretched_run.cpp) and the window's (io/held_stretched_run.cpp) share.
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/replacement_list.h"
+
+namespace zanver {
+
+// `Stretch` has `bool converted` and `std::exception_ptr failure`; `Tools` is made from the
+// list on each thread; `Convert` is called as convert(stretch, tools) on a thread of its
+// own, and what it raises becomes the stretch's failure.
+template <class Stretch, class Tools, class Convert>
+class StretchThreads {
+public:
+    // At most `most` threads, started one for each stretch handed out.
+    StretchThreads(std::size_t most, const ReplacementList& list, Convert convert)
+        : most_(most), list_(list), convert_(std::move(convert)) {}
+
+    ~StretchThreads() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        work_.notify_all();
+        done_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+    StretchThreads(const StretchThreads&) = delete;
+    StretchThreads& operator=(const StretchThreads&) = delete;
+
+    // A stretch given back, or none.
+    Stretch* reused() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (given_back_.empty()) return nullptr;
+        Stretch* stretch = given_back_.back();
+        given_back_.pop_back();
+        return stretch;
+    }
+    void give_back(Stretch& stretch) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        given_back_.push_back(&stretch);
+    }
+
+    // Has a thread convert the stretch; false, with nothing handed out, when there is no
+    // thread to be had (the memory for its stack, say) and none runs yet.
+    bool hand_out(Stretch& stretch) {
+        if (threads_.size() < most_) {
+            try {
+                threads_.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                if (threads_.empty()) return false;
+            }
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stretch.converted = false;
+            queue_.push_back(&stretch);
+        }
+        work_.notify_one();
+        return true;
+    }
+
+    void wait_converted(const Stretch& stretch) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&stretch] { return stretch.converted; });
+    }
+
+    // What guards the stretches' state and tells of a stretch converted, for a run that
+    // waits on its own state beside theirs; the destructor wakes those waits too.
+    std::mutex& mutex() noexcept { return mutex_; }
+    std::condition_variable& done() noexcept { return done_; }
+    std::size_t most() const noexcept { return most_; }
+
+private:
+    void work() {
+        Tools tools(list_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            Stretch& stretch = *queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            stretch.failure = nullptr;
+            try {
+                convert_(stretch, tools);
+            } catch (...) {
+                stretch.failure = std::current_exception();
+            }
+            lock.lock();
+            stretch.converted = true;
+            done_.notify_all();
+        }
+    }
+
+    std::size_t most_;
+    const ReplacementList& list_;
+    Convert convert_;
+    std::mutex mutex_;
+    std::condition_variable work_;
+    std::condition_variable done_;
+    std::deque<Stretch*> queue_;
+    std::vector<Stretch*> given_back_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace zanver
