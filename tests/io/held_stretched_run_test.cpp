@@ -1,6 +1,8 @@
 // The window's run over its buffers a stretch at a time on threads: the same output lines,
 // counts and failures as the run on one thread, and the same calls to the host in the same
 // order, also when the debug switch changes part way.
+#include "io/held_stretched_run.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,7 +12,8 @@
 #include "core/dialect.h"
 #include "core/run_frame.h"
 #include "core/text_buffer.h"
-#include "io/held_stretched_run.h"
+#include "tests/support/run_support.h"
+#include "tests/support/source_pieces.h"
 
 namespace zanver {
 namespace {
@@ -74,22 +77,15 @@ void expect_same(const Outcome& stretched, const Outcome& plain) {
     ASSERT_EQ(stretched.calls, plain.calls);
     if (!plain.failure.empty()) return;
     ASSERT_EQ(stretched.output.lines(), plain.output.lines());
-    EXPECT_EQ(stretched.counts.lines_read, plain.counts.lines_read);
-    EXPECT_EQ(stretched.counts.lines_written, plain.counts.lines_written);
-    EXPECT_EQ(stretched.counts.marked_lines, plain.counts.marked_lines);
+    test::expect_same_counts(stretched.counts, plain.counts);
 }
 
 // Random sources of both dialects, settled or not, with the lines that move the pass and
 // end the ipp program anywhere; with and without a list; the switch steady, turned on
 // part way, or on and off again; stretches of one line and up, on one to four threads.
 TEST(HeldStretchedRun, GivesWhatOneThreadGivesAndTellsTheHostAlike) {
-    // clang-format off
-    const std::vector<std::string> ipp_pieces{
-        "Var", "function f;", "begin", "end;", "end.", "GVAR[x]:=1;", "if a = b", "'q'", "\t", "*???*", "JHdr", "x", ""};
-    const std::vector<std::string> ruby_pieces{
-        "procedure checkPartyMembersNearDoor;", "procedure checkPartyMembersNearDoor", "procedure p;", "end",
-        "begin", "op_f(", "(op_", "\t", "?", "x", ""};
-    // clang-format on
+    const std::vector<std::string>& ipp_pieces = test::ipp_source_pieces;
+    const std::vector<std::string>& ruby_pieces = test::ruby_source_pieces;
     std::mt19937 random(5);
     const auto below = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
     for (int round = 0; round < 150; ++round) {
@@ -97,11 +93,11 @@ TEST(HeldStretchedRun, GivesWhatOneThreadGivesAndTellsTheHostAlike) {
         const std::vector<std::string>& pieces = dialect == Dialect::ipp ? ipp_pieces : ruby_pieces;
         TextBuffer source;
         if (round % 3 != 0) {
-            for (const char* line : dialect == Dialect::ipp
-                                        ? std::vector<const char*>{"p", "Var", "\tv;", "function f;", "begin"}
-                                        : std::vector<const char*>{"#", "procedure checkPartyMembersNearDoor;",
-                                                                   "procedure s;", "procedure checkPartyMembersNearDoor",
-                                                                   "end"})
+            for (const char* line :
+                 dialect == Dialect::ipp
+                     ? std::vector<const char*>{"p", "Var", "\tv;", "function f;", "begin"}
+                     : std::vector<const char*>{"#", "procedure checkPartyMembersNearDoor;", "procedure s;",
+                                                "procedure checkPartyMembersNearDoor", "end"})
                 source.append(line);
         }
         for (std::size_t line = below(120); line > 0; --line) {

@@ -24,6 +24,7 @@
 #include "io/read_limits.h"
 #include "io/streamed_run.h"
 #include "tests/support/run_support.h"
+#include "tests/support/source_pieces.h"
 
 namespace zanver {
 namespace {
@@ -196,14 +197,8 @@ TEST(RunFrame, StreamedRunWritesWhatTheBufferedRunWrites) {
 // of short random lines, both dialects, with and without a list and debugging, read in
 // blocks of every small size, give what the plain loops give over the text held whole.
 TEST(RunFrame, LinesViewedInSmallBlocksGiveWhatThePlainLoopsGive) {
-    // clang-format off
-    const std::vector<std::string> ipp_pieces{
-        "Var", "function f;", "begin", "end;", "end.", "GVAR[x]:=1;", "if a = b", "'q'", "\t", "*???*", "JHdr",
-        "SetExportedVar", "x", " ", "", "/", "*", "DebugPrint"};
-    const std::vector<std::string> ruby_pieces{
-        "procedure checkPartyMembersNearDoor;", "procedure checkPartyMembersNearDoor", "procedure p;", "end",
-        "begin", "op_", "op_f(", "(op_", "\t", "?", "*???*", "x", " ", "", "/", "'"};
-    // clang-format on
+    const std::vector<std::string>& ipp_pieces = test::ipp_source_pieces;
+    const std::vector<std::string>& ruby_pieces = test::ruby_source_pieces;
     const std::string breaks[] = {"\r\n", "\n", "\r"};
     std::mt19937 random(7);
     const auto below = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };

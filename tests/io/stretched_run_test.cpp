@@ -15,6 +15,7 @@
 #include "io/file_error.h"
 #include "io/streamed_run.h"
 #include "tests/support/run_support.h"
+#include "tests/support/source_pieces.h"
 
 namespace zanver {
 namespace {
@@ -48,9 +49,7 @@ Outcome converted(Dialect dialect, const std::string& source, const std::string&
 
 void expect_same(const Outcome& stretched, const Outcome& plain) {
     ASSERT_EQ(stretched.bytes, plain.bytes);
-    EXPECT_EQ(stretched.counts.lines_read, plain.counts.lines_read);
-    EXPECT_EQ(stretched.counts.lines_written, plain.counts.lines_written);
-    EXPECT_EQ(stretched.counts.marked_lines, plain.counts.marked_lines);
+    test::expect_same_counts(stretched.counts, plain.counts);
 }
 
 // Random sources of both dialects, most of them settled in the routines' bodies or the
@@ -58,14 +57,8 @@ void expect_same(const Outcome& stretched, const Outcome& plain) {
 // in them; with and without a list and debugging, both output forms, cut into stretches
 // of every small size and converted on one to eight threads.
 TEST(StretchedRun, GivesWhatOneThreadGivesLineByLine) {
-    // clang-format off
-    const std::vector<std::string> ipp_pieces{
-        "Var", "function f;", "begin", "end;", "end.", "GVAR[x]:=1;", "if a = b", "'q'", "\t", "*???*", "JHdr",
-        "SetExportedVar", "x", " ", "", "/", "*", "DebugPrint"};
-    const std::vector<std::string> ruby_pieces{
-        "procedure checkPartyMembersNearDoor;", "procedure checkPartyMembersNearDoor", "procedure p;", "end",
-        "begin", "op_", "op_f(", "(op_", "\t", "?", "*???*", "x", " ", "", "/", "'"};
-    // clang-format on
+    const std::vector<std::string>& ipp_pieces = test::ipp_source_pieces;
+    const std::vector<std::string>& ruby_pieces = test::ruby_source_pieces;
     const std::string settled_ipp = "p\nVar\n\tv;\nfunction f;\nbegin\n";
     const std::string settled_ruby =
         "#\nprocedure checkPartyMembersNearDoor;\nprocedure s;\nprocedure checkPartyMembersNearDoor\nend\n";

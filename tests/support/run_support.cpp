@@ -53,4 +53,10 @@ std::vector<std::string> converted_body(Dialect dialect, const std::vector<std::
     return lines;
 }
 
+void expect_same_counts(const RunCounts& got, const RunCounts& expected) {
+    EXPECT_EQ(got.lines_read, expected.lines_read);
+    EXPECT_EQ(got.lines_written, expected.lines_written);
+    EXPECT_EQ(got.marked_lines, expected.marked_lines);
+}
+
 }  // namespace zanver::test

@@ -8,6 +8,7 @@
 
 #include "core/dialect.h"
 #include "core/replacement_list.h"
+#include "core/run_frame.h"
 #include "core/text_buffer.h"
 #include "tests/support/temp_folder.h"
 
@@ -17,6 +18,9 @@ void PrintTo(const Entry& entry, std::ostream* out);
 }  // namespace zanver
 
 namespace zanver::test {
+
+// Checks that a run read, wrote and marked as many lines as another.
+void expect_same_counts(const RunCounts& got, const RunCounts& expected);
 
 // The four header lines every output begins with, as bytes.
 std::string header_bytes();
