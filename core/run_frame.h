@@ -175,6 +175,35 @@ void classify_for(Source& source, Scans scans) {
         if (scans.prefilter) source.classify(Pass::classes, scans.vectors);
 }
 
+// Where the pass stands after the lines it stepped, and whether and where it stopped.
+template <class Pass>
+struct Stepped {
+    typename Pass::Position end;
+    bool stopped = false;
+    std::size_t stop_line = 0;
+};
+
+// The pass made at `from` steps the rest of the source into `output` (step_lines);
+// LineGrowsTooLong names the line being stepped, as `lines_read` numbers it.
+template <class Pass, SourceOfLines Source, class Output, HostOfRun Host>
+Stepped<Pass> step_from(typename Pass::Position from, Source& source, Output& output, const ReplacementList& list,
+                        ReplacementList::Scratch& scratch, Host& host, Scans scans, std::size_t& lines_read) {
+    Pass pass(scans, from);
+    const auto append_step_line = [&output](std::string_view added) { output.append(added); };
+    const StepLines step_lines(append_step_line);
+    StepContext context{{}, false, step_lines, list, scratch, pass.classes_in(list.replacement_bytes())};
+    Stepped<Pass> stepped;
+    try {
+        stepped.stopped =
+            detail::step_lines(pass, source, output, context, host, scans, lines_read, &stepped.stop_line);
+    } catch (const LineGrowsTooLong&) {
+        // The line being stepped is the last one read.
+        throw LineGrowsTooLong(lines_read);
+    }
+    stepped.end = pass.position();
+    return stepped;
+}
+
 }  // namespace detail
 
 // The run frame: the header template to the sink, then every source line from the second
@@ -188,7 +217,6 @@ template <class Pass, SourceOfLines Source, SinkOfLines Sink, HostOfRun Host>
 RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const ReplacementList& list,
                     ReplacementList::Scratch& scratch, Host& host, Scans scans = {}) {
     detail::classify_for<Pass>(source, scans);
-    // Counted in a local, not in the returned counts, so the loop keeps it in a register.
     std::size_t lines_read = 0;
     // The first line is never examined.
     const bool any = source.advance();
@@ -197,16 +225,7 @@ RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const 
     for (std::size_t i = 0; i < header.size(); ++i) output.append(header.line(i));
     detail::BusyScope<Host> busy(host);
     host.set_progress_maximum(source.known_line_count());
-    Pass pass(scans);
-    const auto append_step_line = [&output](std::string_view added) { output.append(added); };
-    const StepLines step_lines(append_step_line);
-    StepContext context{{}, false, step_lines, list, scratch, pass.classes_in(list.replacement_bytes())};
-    try {
-        if (any) detail::step_lines(pass, source, output, context, host, scans, lines_read);
-    } catch (const LineGrowsTooLong&) {
-        // The line being stepped is the last one read.
-        throw LineGrowsTooLong(lines_read);
-    }
+    if (any) detail::step_from<Pass>({}, source, output, list, scratch, host, scans, lines_read);
     busy.end();
     RunCounts counts;
     counts.lines_read = lines_read;
@@ -218,11 +237,7 @@ RunCounts run_frame(Source& source, Sink& sink, const TextBuffer& header, const 
 // What one stretch of a run did: its counts as a run's, where the pass stands after it,
 // and whether the pass stopped the run in it, and at which line.
 template <class Pass>
-struct ChunkCounts : RunCounts {
-    typename Pass::Position end;
-    bool stopped = false;
-    std::size_t stop_line = 0;  // the index of the line the run stopped at, as the lines are numbered
-};
+struct ChunkCounts : RunCounts, detail::Stepped<Pass> {};
 
 // One stretch of a run converted on its own, as the frame would convert it: the run's
 // first stretch (`opens_run`) begins with the header template and leaves its first line
@@ -245,22 +260,15 @@ ChunkCounts<Pass> run_chunk(Source& source, Sink& sink, bool opens_run, const Te
         for (std::size_t i = 0; i < header.size(); ++i) output.append(header.line(i));
         from = {};
     }
-    Pass pass(scans, from);
-    const auto append_step_line = [&output](std::string_view added) { output.append(added); };
-    const StepLines step_lines(append_step_line);
-    StepContext context{{}, false, step_lines, list, scratch, pass.classes_in(list.replacement_bytes())};
     ChunkCounts<Pass> counts;
-    try {
-        if (any)
-            counts.stopped =
-                detail::step_lines(pass, source, output, context, host, scans, lines_read, &counts.stop_line);
-    } catch (const LineGrowsTooLong&) {
-        throw LineGrowsTooLong(lines_read);
-    }
+    if (any)
+        static_cast<detail::Stepped<Pass>&>(counts) =
+            detail::step_from<Pass>(from, source, output, list, scratch, host, scans, lines_read);
+    else
+        counts.end = from;
     counts.lines_read = lines_read - first_index;
     counts.lines_written = output.lines();
     counts.marked_lines = output.marked_lines();
-    counts.end = pass.position();
     return counts;
 }
 
