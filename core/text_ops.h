@@ -34,6 +34,16 @@ inline void copy_bytes(char* to, const char* from, std::size_t size) {
     }
 }
 
+// Writes the line and its line break (CR LF, or LF alone with `lf_only`) at `at`, which
+// has room for both; returns where they end.
+inline char* put_line(char* at, std::string_view line, bool lf_only) {
+    copy_bytes(at, line.data(), line.size());
+    at += line.size();
+    if (!lf_only) *at++ = '\r';
+    *at++ = '\n';
+    return at;
+}
+
 // Turns A to Z into a to z; every other byte, Cyrillic letters included, stays.
 std::string lower_case(std::string_view text);
 

@@ -40,11 +40,7 @@ private:
 inline void BlockLineSink::append(std::string_view line, std::size_t) {
     const std::size_t end = lf_ ? 1 : 2;
     if (line.size() + end > capacity_ - used_) return append_past_room(line);
-    char* at = block_.get() + used_;
-    text::copy_bytes(at, line.data(), line.size());
-    at += line.size();
-    if (!lf_) *at++ = '\r';
-    *at = '\n';
+    text::put_line(block_.get() + used_, line, lf_);
     used_ += line.size() + end;
 }
 
