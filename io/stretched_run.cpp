@@ -39,11 +39,7 @@ public:
     void append(std::string_view line, std::size_t) {
         const std::size_t end = lf_ ? 1 : 2;
         if (line.size() + end > capacity_ - used_) grow(std::max(capacity_ * 2, used_ + line.size() + end));
-        char* at = bytes_.get() + used_;
-        text::copy_bytes(at, line.data(), line.size());
-        at += line.size();
-        if (!lf_) *at++ = '\r';
-        *at = '\n';
+        text::put_line(bytes_.get() + used_, line, lf_);
         used_ += line.size() + end;
     }
     std::string_view bytes() const noexcept { return {bytes_.get(), used_}; }
@@ -93,7 +89,7 @@ public:
           header_(header_template(form)),
           stretches_(stretches),
           own_sink_(form.lf_line_ends),
-          own_scratch_(list),
+          own_(list),
           threads_(stretches.threads, list, [this](Stretch& stretch, Worker& worker) { convert(stretch, worker); }) {}
 
     ~StretchedRun() {
@@ -141,6 +137,8 @@ private:
     void hand_out(Stretch& stretch);
     // On a thread of its own.
     void convert(Stretch& stretch, Worker& worker);
+    // The stretch into `sink`, with the pass at `from`.
+    void convert_into(Stretch& stretch, Worker& worker, StretchSink& sink, Position from);
     // Writes the stretches in their order as they are converted, then closes the output.
     void write();
     // Writes one stretch, converting it again where its guess was wrong; raises what
@@ -167,9 +165,8 @@ private:
     RunCounts counts_;
     Position end_{};  // where the pass stands after the stretches written
     bool stopped_ = false;
-    StretchSink own_sink_;
-    ReplacementList::Scratch own_scratch_;
-    ChunkLineSource own_lines_;
+    StretchSink own_sink_;  // for a stretch converted again
+    Worker own_;
 
     // Shared, under the threads' mutex, which tells of a stretch converted or the reading
     // over.
@@ -179,8 +176,7 @@ private:
     bool reading_done_ = false;
     bool read_failed_ = false;  // then the output is not closed
     std::exception_ptr write_failure_;
-    bool any_written_ = false;
-    Position written_end_{};
+    Position written_end_ = Pass::settled;  // end_, once a stretch is written: the next guess
     std::atomic<std::size_t> stopped_at_{std::numeric_limits<std::size_t>::max()};
     std::thread writer_;
     // Last, so the threads have stopped before the stretches go.
@@ -285,7 +281,7 @@ template <class Pass>
 void StretchedRun<Pass>::hand_out(Stretch& stretch) {
     {
         const std::lock_guard<std::mutex> lock(threads_.mutex());
-        stretch.guess = any_written_ ? written_end_ : Pass::settled;
+        stretch.guess = written_end_;
         stretch.converted = false;  // the writer sees it from now on
         in_order_.push_back(&stretch);
     }
@@ -297,11 +293,15 @@ template <class Pass>
 void StretchedRun<Pass>::convert(Stretch& stretch, Worker& worker) {
     // A stretch after the end of the program is only counted, where it is written.
     if (stretch.index > stopped_at_.load(std::memory_order_relaxed)) return;
+    convert_into(stretch, worker, stretch.sink, stretch.guess);
+}
+
+template <class Pass>
+void StretchedRun<Pass>::convert_into(Stretch& stretch, Worker& worker, StretchSink& sink, Position from) {
     worker.lines.reset({stretch.bytes.get(), stretch.size}, stretch.next_line);
-    stretch.sink.start(stretch.size + stretch.size / 4 + 4096);
+    sink.start(stretch.size + stretch.size / 4 + 4096);
     QuietHost host(debug_);
-    stretch.counts = run_chunk<Pass>(worker.lines, stretch.sink, stretch.opens_run, header_, stretch.guess, list_,
-                                     worker.scratch, host);
+    stretch.counts = run_chunk<Pass>(worker.lines, sink, stretch.opens_run, header_, from, list_, worker.scratch, host);
 }
 
 template <class Pass>
@@ -309,8 +309,8 @@ void StretchedRun<Pass>::write_stretch(Stretch& stretch) {
     const std::size_t lines_before = counts_.lines_read;
     if (stopped_) {
         // After the end of the program the lines are read and counted, nothing more.
-        own_lines_.reset({stretch.bytes.get(), stretch.size}, {});
-        counts_.lines_read += own_lines_.line_count();
+        own_.lines.reset({stretch.bytes.get(), stretch.size}, {});
+        counts_.lines_read += own_.lines.line_count();
         return;
     }
     const StretchSink* sink = &stretch.sink;
@@ -318,10 +318,7 @@ void StretchedRun<Pass>::write_stretch(Stretch& stretch) {
         // Converted from a wrong guess: again, from where the pass really stands.
         stretch.failure = nullptr;
         try {
-            own_lines_.reset({stretch.bytes.get(), stretch.size}, stretch.next_line);
-            own_sink_.start(stretch.size + stretch.size / 4 + 4096);
-            QuietHost host(debug_);
-            stretch.counts = run_chunk<Pass>(own_lines_, own_sink_, false, header_, end_, list_, own_scratch_, host);
+            convert_into(stretch, own_, own_sink_, end_);
         } catch (...) {
             stretch.failure = std::current_exception();
         }
@@ -370,7 +367,6 @@ void StretchedRun<Pass>::write() {
         {
             const std::lock_guard<std::mutex> lock(threads_.mutex());
             in_order_.pop_front();
-            any_written_ = true;
             written_end_ = end_;
         }
         threads_.give_back(*stretch);
