@@ -153,6 +153,7 @@ void HeldStretchedRun<Pass>::convert_rest_from(const Stretch& stretch, std::size
 template <class Pass>
 RunCounts HeldStretchedRun<Pass>::run() {
     const std::size_t lines = source_.size();
+    const std::size_t written_before = output_.size();
     detail::BusyScope<RunHost> busy(host_);
     host_.set_progress_maximum(lines);
     counts_.lines_read = lines;
@@ -197,7 +198,7 @@ RunCounts HeldStretchedRun<Pass>::run() {
             host_.set_progress(line);
             if (const bool debug = host_.debug(); debug != debug_) {
                 convert_rest_from(*stretch, line, debug);
-                counts_.lines_written = output_.size();
+                counts_.lines_written = output_.size() - written_before;
                 busy.end();
                 return counts_;
             }
@@ -211,7 +212,7 @@ RunCounts HeldStretchedRun<Pass>::run() {
         if (stretch->counts.stopped) break;
         if (handed_out < stretches) hand_out(handed_out++, end_);
     }
-    counts_.lines_written = output_.size();
+    counts_.lines_written = output_.size() - written_before;
     busy.end();
     return counts_;
 }
