@@ -60,7 +60,7 @@ ParallelConversions::ParallelConversions(const Job& job, const ListInUse& list, 
 
 ParallelConversions::~ParallelConversions() {
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::lock_guard<zanver::platform::Mutex> lock(mutex_);
         stopping_ = true;
     }
     ready_.notify_all();
@@ -69,7 +69,7 @@ ParallelConversions::~ParallelConversions() {
 
 void ParallelConversions::add(FileJob file, std::optional<WalkedFile> walked) {
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::lock_guard<zanver::platform::Mutex> lock(mutex_);
         files_.push_back(std::move(file));
         walked_.push_back(std::move(walked));
         outcomes_.emplace_back();
@@ -101,7 +101,7 @@ void ParallelConversions::add(FileJob file, std::optional<WalkedFile> walked) {
 
 void ParallelConversions::finish_adding() {
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::lock_guard<zanver::platform::Mutex> lock(mutex_);
         adding_done_ = true;
     }
     ready_.notify_all();
@@ -109,7 +109,7 @@ void ParallelConversions::finish_adding() {
 
 void ParallelConversions::work() {
     zanver::ReplacementList::Scratch scratch(list_.entries);
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<zanver::platform::Mutex> lock(mutex_);
     for (;;) {
         ready_.wait(lock, [&] { return stopping_ || adding_done_ || taken_ < files_.size(); });
         if (stopping_) return;
@@ -162,7 +162,7 @@ std::size_t ParallelConversions::take_next() {
 }
 
 FileOutcome ParallelConversions::take(std::size_t index) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<zanver::platform::Mutex> lock(mutex_);
     const std::size_t folder = folder_of_[index];
     if (next_in_[folder] < folders_[folder].size() && folders_[folder][next_in_[folder]] == index) {
         // No worker has begun it (every file before it is taken): converted here.

@@ -1,7 +1,6 @@
 #pragma once
 // Many files of a job converted side by side on worker threads, with their outcomes handed
 // back in the job's order.
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -17,6 +16,7 @@
 
 #include "cli/file_conversion.h"
 #include "cli/job.h"
+#include "platform/sync.h"
 
 namespace zanverc {
 
@@ -94,9 +94,9 @@ private:
     std::size_t taken_ = 0;
     bool adding_done_ = false;
     bool stopping_ = false;
-    std::mutex mutex_;
-    std::condition_variable done_;   // a file's outcome is there
-    std::condition_variable ready_;  // a file to take is there, or no more will come
+    zanver::platform::Mutex mutex_;
+    zanver::platform::Condition done_;   // a file's outcome is there
+    zanver::platform::Condition ready_;  // a file to take is there, or no more will come
     std::vector<std::thread> workers_;
     std::optional<zanver::ReplacementList::Scratch> own_scratch_;  // for files take() converts
 };

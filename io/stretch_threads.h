@@ -2,7 +2,6 @@
 // The threads that convert a run's stretches as they are handed out, each with tools of
 // its own, and the stretches given back to be used again: what zanverc's stretched run
 // (io/stretched_run.cpp) and the window's (io/held_stretched_run.cpp) share.
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <exception>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "core/replacement_list.h"
+#include "platform/sync.h"
 
 namespace zanver {
 
@@ -28,7 +28,7 @@ public:
 
     ~StretchThreads() {
         {
-            const std::lock_guard<std::mutex> lock(mutex_);
+            const std::lock_guard<platform::Mutex> lock(mutex_);
             stopping_ = true;
         }
         work_.notify_all();
@@ -41,14 +41,14 @@ public:
 
     // A stretch given back, or none.
     Stretch* reused() {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::lock_guard<platform::Mutex> lock(mutex_);
         if (given_back_.empty()) return nullptr;
         Stretch* stretch = given_back_.back();
         given_back_.pop_back();
         return stretch;
     }
     void give_back(Stretch& stretch) {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::lock_guard<platform::Mutex> lock(mutex_);
         given_back_.push_back(&stretch);
     }
 
@@ -63,7 +63,7 @@ public:
             }
         }
         {
-            const std::lock_guard<std::mutex> lock(mutex_);
+            const std::lock_guard<platform::Mutex> lock(mutex_);
             stretch.converted = false;
             queue_.push_back(&stretch);
         }
@@ -72,20 +72,20 @@ public:
     }
 
     void wait_converted(const Stretch& stretch) {
-        std::unique_lock<std::mutex> lock(mutex_);
+        std::unique_lock<platform::Mutex> lock(mutex_);
         done_.wait(lock, [&stretch] { return stretch.converted; });
     }
 
     // What guards the stretches' state and tells of a stretch converted, for a run that
     // waits on its own state beside theirs; the destructor wakes those waits too.
-    std::mutex& mutex() noexcept { return mutex_; }
-    std::condition_variable& done() noexcept { return done_; }
+    platform::Mutex& mutex() noexcept { return mutex_; }
+    platform::Condition& done() noexcept { return done_; }
     std::size_t most() const noexcept { return most_; }
 
 private:
     void work() {
         Tools tools(list_);
-        std::unique_lock<std::mutex> lock(mutex_);
+        std::unique_lock<platform::Mutex> lock(mutex_);
         for (;;) {
             work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             if (stopping_) return;
@@ -107,9 +107,9 @@ private:
     std::size_t most_;
     const ReplacementList& list_;
     Convert convert_;
-    std::mutex mutex_;
-    std::condition_variable work_;
-    std::condition_variable done_;
+    platform::Mutex mutex_;
+    platform::Condition work_;
+    platform::Condition done_;
     std::deque<Stretch*> queue_;
     std::vector<Stretch*> given_back_;
     bool stopping_ = false;

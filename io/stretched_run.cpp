@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -94,7 +93,7 @@ public:
 
     ~StretchedRun() {
         {
-            const std::lock_guard<std::mutex> lock(threads_.mutex());
+            const std::lock_guard<platform::Mutex> lock(threads_.mutex());
             stopping_ = true;
         }
         threads_.done().notify_all();
@@ -170,7 +169,7 @@ private:
 
     // Shared, under the threads' mutex, which tells of a stretch converted or the reading
     // over.
-    std::condition_variable space_;  // a stretch written, or the writing failed
+    platform::Condition space_;      // a stretch written, or the writing failed
     std::deque<Stretch*> in_order_;  // handed out and not yet written
     bool stopping_ = false;
     bool reading_done_ = false;
@@ -280,7 +279,7 @@ bool StretchedRun<Pass>::read_stretch() {
 template <class Pass>
 void StretchedRun<Pass>::hand_out(Stretch& stretch) {
     {
-        const std::lock_guard<std::mutex> lock(threads_.mutex());
+        const std::lock_guard<platform::Mutex> lock(threads_.mutex());
         stretch.guess = written_end_;
         stretch.converted = false;  // the writer sees it from now on
         in_order_.push_back(&stretch);
@@ -347,7 +346,7 @@ void StretchedRun<Pass>::write() {
     for (;;) {
         Stretch* stretch = nullptr;
         {
-            std::unique_lock<std::mutex> lock(threads_.mutex());
+            std::unique_lock<platform::Mutex> lock(threads_.mutex());
             threads_.done().wait(lock, [this] {
                 return stopping_ || (!in_order_.empty() && in_order_.front()->converted) ||
                        (reading_done_ && in_order_.empty());
@@ -359,13 +358,13 @@ void StretchedRun<Pass>::write() {
         try {
             write_stretch(*stretch);
         } catch (...) {
-            const std::lock_guard<std::mutex> lock(threads_.mutex());
+            const std::lock_guard<platform::Mutex> lock(threads_.mutex());
             write_failure_ = std::current_exception();
             space_.notify_all();
             return;
         }
         {
-            const std::lock_guard<std::mutex> lock(threads_.mutex());
+            const std::lock_guard<platform::Mutex> lock(threads_.mutex());
             in_order_.pop_front();
             written_end_ = end_;
         }
@@ -377,7 +376,7 @@ void StretchedRun<Pass>::write() {
     try {
         output_.close();
     } catch (...) {
-        const std::lock_guard<std::mutex> lock(threads_.mutex());
+        const std::lock_guard<platform::Mutex> lock(threads_.mutex());
         write_failure_ = std::current_exception();
     }
 }
@@ -394,7 +393,7 @@ RunCounts StretchedRun<Pass>::run() {
     std::exception_ptr read_failure;
     for (bool more = true; more;) {
         {
-            std::unique_lock<std::mutex> lock(threads_.mutex());
+            std::unique_lock<platform::Mutex> lock(threads_.mutex());
             space_.wait(lock, [&] { return in_order_.size() < in_flight || write_failure_; });
             if (write_failure_) break;
         }
@@ -407,7 +406,7 @@ RunCounts StretchedRun<Pass>::run() {
         }
     }
     {
-        const std::lock_guard<std::mutex> lock(threads_.mutex());
+        const std::lock_guard<platform::Mutex> lock(threads_.mutex());
         reading_done_ = true;
         read_failed_ = read_failure != nullptr;
     }
