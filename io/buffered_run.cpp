@@ -18,6 +18,12 @@ constexpr std::size_t held_stretch_lines = 16384;
 
 }  // namespace
 
+std::size_t held_run_threads() {
+    if (platform::memory_is_capped()) return 0;
+    const std::size_t threads = std::min<std::size_t>(std::thread::hardware_concurrency(), 8);
+    return threads > 1 ? threads - 1 : 0;
+}
+
 void convert(Dialect dialect, Conversion& conversion, const RunPaths& paths, RunHost& host) {
     ByteReader reader = ByteReader::open(paths.source_path);
     refuse_output_as_source(reader, paths.ssl_path);
@@ -35,13 +41,11 @@ void convert(Dialect dialect, Conversion& conversion, const RunPaths& paths, Run
         conversion.end_main.reserve(source.byte_size() + source.byte_size() / 4 + 4096,
                                     source.size() + source.size() / 4 + 64, platform::prepare_large_buffer, source_text,
                                     source.size());
-        // A large source goes a stretch at a time on the machine's other threads, with the
-        // host told of every line all the same; under a memory limit, which each thread's
-        // stack and heap count against, on this one.
-        const std::size_t threads = std::min<std::size_t>(std::thread::hardware_concurrency(), 8);
-        if (threads > 1 && source.size() >= held_stretch_lines && !platform::memory_is_capped()) {
+        // A large source goes a stretch at a time on the window's other threads, with the
+        // host told of every line all the same.
+        if (conversion.threads.most() > 0 && source.size() >= held_stretch_lines) {
             convert_held_in_stretches(dialect, source, conversion.end_main, conversion.PredText, conversion.Spisok_main,
-                                      host, threads - 1);
+                                      host, conversion.threads);
         } else {
             ReplacementList::Scratch scratch(conversion.Spisok_main);
             convert_lines(dialect, lines, sink, conversion.PredText, conversion.Spisok_main, scratch, host);

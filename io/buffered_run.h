@@ -1,20 +1,29 @@
 #pragma once
 // The window's runs: the source read whole into t_main, the output collected whole in
 // end_main and then written to its file.
+#include <cstddef>
 #include <string>
 #include <utility>
 
 #include "core/dialect.h"
 #include "core/run_frame.h"
+#include "io/parked_threads.h"
 
 namespace zanver {
 
-// The buffers and the active list a window owns for its whole life.
+// How many threads a window's large run takes besides the window's own: the machine's,
+// up to eight in all; none under a limit on memory, which each thread's stack and heap
+// count against.
+std::size_t held_run_threads();
+
+// The buffers and the active list a window owns for its whole life, and the threads its
+// large runs go on, kept from run to run.
 struct Conversion {
     TextBuffer PredText = header_template();  // header template
     TextBuffer t_main;                        // source lines
     TextBuffer end_main;                      // output lines
     ReplacementList Spisok_main;              // active replacement list
+    ParkedThreads threads{held_run_threads()};
 };
 
 // The source and output paths as typed; a relative name resolves against the current folder.

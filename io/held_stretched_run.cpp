@@ -54,7 +54,7 @@ public:
     using Position = typename Pass::Position;
 
     HeldStretchedRun(const TextBuffer& source, TextBuffer& output, const TextBuffer& header,
-                     const ReplacementList& list, RunHost& host, std::size_t threads, std::size_t stretch_lines)
+                     const ReplacementList& list, RunHost& host, ParkedThreads& threads, std::size_t stretch_lines)
         : source_(source),
           output_(output),
           header_(header),
@@ -62,10 +62,9 @@ public:
           host_(host),
           stretch_lines_(std::max<std::size_t>(stretch_lines, 1)),
           scratch_(list),
-          threads_(std::max<std::size_t>(threads, 1), list,
-                   [this](Stretch& stretch, ReplacementList::Scratch& scratch) {
-                       convert(stretch, stretch.guess, scratch);
-                   }) {}
+          threads_(threads, list, [this](Stretch& stretch, ReplacementList::Scratch& scratch) {
+              convert(stretch, stretch.guess, scratch);
+          }) {}
 
     RunCounts run();
 
@@ -221,7 +220,7 @@ RunCounts HeldStretchedRun<Pass>::run() {
 
 RunCounts convert_held_in_stretches(Dialect dialect, const TextBuffer& source, TextBuffer& output,
                                     const TextBuffer& header, const ReplacementList& list, RunHost& host,
-                                    std::size_t threads, std::size_t stretch_lines) {
+                                    ParkedThreads& threads, std::size_t stretch_lines) {
     if (dialect == Dialect::ipp)
         return HeldStretchedRun<IppPass>(source, output, header, list, host, threads, stretch_lines).run();
     return HeldStretchedRun<RubyPass>(source, output, header, list, host, threads, stretch_lines).run();

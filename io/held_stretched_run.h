@@ -16,14 +16,16 @@
 #include "core/replacement_list.h"
 #include "core/run_frame.h"
 #include "core/text_buffer.h"
+#include "io/parked_threads.h"
 
 namespace zanver {
 
 // Converts `source` into `output` (after what it holds) as convert_lines does, with the same
-// lines and the same calls to the host, on `threads` threads besides the caller's;
-// `stretch_lines`: how many source lines a stretch holds.
+// lines and the same calls to the host, on the threads of `threads` besides the caller's
+// (all of them, at most; none is left busy after); `stretch_lines`: how many source lines a
+// stretch holds.
 RunCounts convert_held_in_stretches(Dialect dialect, const TextBuffer& source, TextBuffer& output,
                                     const TextBuffer& header, const ReplacementList& list, RunHost& host,
-                                    std::size_t threads, std::size_t stretch_lines = 2048);
+                                    ParkedThreads& threads, std::size_t stretch_lines = 2048);
 
 }  // namespace zanver

@@ -6,12 +6,12 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <system_error>
-#include <thread>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/replacement_list.h"
+#include "io/parked_threads.h"
 #include "platform/sync.h"
 
 namespace zanver {
@@ -22,18 +22,20 @@ namespace zanver {
 template <class Stretch, class Tools, class Convert>
 class StretchThreads {
 public:
-    // At most `most` threads, started one for each stretch handed out.
+    // At most `most` threads of their own, started one for each stretch handed out.
     StretchThreads(std::size_t most, const ReplacementList& list, Convert convert)
-        : most_(most), list_(list), convert_(std::move(convert)) {}
+        : own_(std::in_place, most), threads_(*own_), list_(list), convert_(std::move(convert)) {}
+    // The threads of `threads`, taken one for each stretch handed out, up to all of them.
+    StretchThreads(ParkedThreads& threads, const ReplacementList& list, Convert convert)
+        : threads_(threads), list_(list), convert_(std::move(convert)) {}
 
+    // Waits for every thread to be done with the run's stretches.
     ~StretchThreads() {
-        {
-            const std::lock_guard<platform::Mutex> lock(mutex_);
-            stopping_ = true;
-        }
+        std::unique_lock<platform::Mutex> lock(mutex_);
+        stopping_ = true;
         work_.notify_all();
         done_.notify_all();
-        for (std::thread& thread : threads_) thread.join();
+        done_.wait(lock, [this] { return ended_ == taken_; });
     }
 
     StretchThreads(const StretchThreads&) = delete;
@@ -55,11 +57,12 @@ public:
     // Has a thread convert the stretch; false, with nothing handed out, when there is no
     // thread to be had (the memory for its stack, say) and none runs yet.
     bool hand_out(Stretch& stretch) {
-        if (threads_.size() < most_) {
-            try {
-                threads_.emplace_back([this] { work(); });
-            } catch (const std::system_error&) {
-                if (threads_.empty()) return false;
+        if (taken_ < threads_.most()) {
+            if (threads_.run([this] { work(); })) {
+                const std::lock_guard<platform::Mutex> lock(mutex_);
+                ++taken_;
+            } else if (taken_ == 0) {
+                return false;
             }
         }
         {
@@ -80,7 +83,7 @@ public:
     // waits on its own state beside theirs; the destructor wakes those waits too.
     platform::Mutex& mutex() noexcept { return mutex_; }
     platform::Condition& done() noexcept { return done_; }
-    std::size_t most() const noexcept { return most_; }
+    std::size_t most() const noexcept { return threads_.most(); }
 
 private:
     void work() {
@@ -88,7 +91,12 @@ private:
         std::unique_lock<platform::Mutex> lock(mutex_);
         for (;;) {
             work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
+            if (stopping_) {
+                // The last this thread does with the run; the destructor waits for it.
+                ++ended_;
+                done_.notify_all();
+                return;
+            }
             Stretch& stretch = *queue_.front();
             queue_.pop_front();
             lock.unlock();
@@ -104,7 +112,8 @@ private:
         }
     }
 
-    std::size_t most_;
+    std::optional<ParkedThreads> own_;
+    ParkedThreads& threads_;
     const ReplacementList& list_;
     Convert convert_;
     platform::Mutex mutex_;
@@ -113,7 +122,8 @@ private:
     std::deque<Stretch*> queue_;
     std::vector<Stretch*> given_back_;
     bool stopping_ = false;
-    std::vector<std::thread> threads_;
+    std::size_t taken_ = 0;  // threads given the run's work, under the mutex
+    std::size_t ended_ = 0;  // of them, those done with it
 };
 
 }  // namespace zanver

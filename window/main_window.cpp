@@ -14,7 +14,11 @@ std::vector<FileFilter> picker_filters() {
             {"Все файлы", {"*.*"}}};
 }
 
-Tzanver_main::Tzanver_main(MainView& view) : view_(view) {}
+Tzanver_main::Tzanver_main(MainView& view) : view_(view) {
+    // The threads of a large run, started while the window opens, so the first run does
+    // not wait for them.
+    conversion_.threads.start_ahead();
+}
 
 void Tzanver_main::set_program_folder(const std::string& folder) {
     program_folder_ = platform::with_trailing_separator(folder);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,6 +46,18 @@ private:
     bool debug_ = false;
 };
 
+// The same threads for every run with as many, as a window keeps its threads from run to
+// run: started ahead for odd counts, started as the first run takes them for even ones.
+ParkedThreads& kept_threads(std::size_t count) {
+    static std::map<std::size_t, std::unique_ptr<ParkedThreads>> kept;
+    std::unique_ptr<ParkedThreads>& threads = kept[count];
+    if (!threads) {
+        threads = std::make_unique<ParkedThreads>(count);
+        if (count % 2 == 1) threads->start_ahead();
+    }
+    return *threads;
+}
+
 struct Outcome {
     TextBuffer output;
     RunCounts counts;
@@ -63,7 +77,7 @@ Outcome converted(Dialect dialect, const TextBuffer& source, const ReplacementLi
             outcome.counts = convert_lines(dialect, lines, sink, header_template(), list, scratch, host);
         } else {
             outcome.counts = convert_held_in_stretches(dialect, source, outcome.output, header_template(), list, host,
-                                                       threads, stretch_lines);
+                                                       kept_threads(threads), stretch_lines);
         }
     } catch (const LineGrowsTooLong& error) {
         outcome.failure = "grows at " + std::to_string(error.source_line());
