@@ -9,7 +9,8 @@ TextBuffer::TextBuffer(std::initializer_list<std::string_view> lines) {
     for (auto line : lines) append(line);
 }
 
-TextBuffer::Splitter::Splitter(TextBuffer& target, std::size_t expected_bytes, MemoryAdvice advice) : target_(target) {
+TextBuffer::Splitter::Splitter(TextBuffer& target, std::size_t expected_bytes, const MemoryAdvice& advice)
+    : target_(target) {
     target_.clear();
     // Room never written costs no memory, so the line table gets enough for lines of
     // eight bytes on average; longer lines leave most of it untouched. A script's lines
@@ -89,7 +90,7 @@ void TextBuffer::clear() {
     starts_.assign(1, 0);
 }
 
-void TextBuffer::reserve(std::size_t bytes, std::size_t lines, MemoryAdvice advice, std::size_t expected_bytes,
+void TextBuffer::reserve(std::size_t bytes, std::size_t lines, const MemoryAdvice& advice, std::size_t expected_bytes,
                          std::size_t expected_lines) {
     text_.reserve(bytes);
     starts_.reserve(lines + 1);

@@ -4,6 +4,7 @@
 // so a million-line script costs its own size plus one 4-byte offset per line.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@ namespace zanver {
 // What the owner of a buffer may tell the system about a large block of its memory (the
 // platform's large-page hint, say); called with each block a reserve sets aside: its room
 // and how many of its bytes, from the start, the owner expects to fill.
-using MemoryAdvice = void (*)(void* data, std::size_t room, std::size_t filled) noexcept;
+using MemoryAdvice = std::function<void(void* data, std::size_t room, std::size_t filled)>;
 
 class TextBuffer {
 public:
@@ -30,7 +31,7 @@ public:
     class Splitter {
     public:
         // `expected_bytes`: about how many bytes will come, to make room once.
-        Splitter(TextBuffer& target, std::size_t expected_bytes, MemoryAdvice advice = nullptr);
+        Splitter(TextBuffer& target, std::size_t expected_bytes, const MemoryAdvice& advice = nullptr);
         void feed(std::string_view bytes);
         // Closes the last line when no line break ended it.
         void finish();
@@ -58,8 +59,8 @@ public:
     // Makes room for this many bytes of text and lines, so appending does not move them;
     // `advice` hears of the blocks set aside, and that the text and the lines are expected
     // to fill them up to `expected_bytes` and `expected_lines` (the rest is room to grow).
-    void reserve(std::size_t bytes, std::size_t lines, MemoryAdvice advice = nullptr, std::size_t expected_bytes = 0,
-                 std::size_t expected_lines = 0);
+    void reserve(std::size_t bytes, std::size_t lines, const MemoryAdvice& advice = nullptr,
+                 std::size_t expected_bytes = 0, std::size_t expected_lines = 0);
 
     // Every line followed by CR LF, nothing before or after.
     std::string to_bytes() const;

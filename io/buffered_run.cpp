@@ -6,6 +6,7 @@
 
 #include "io/held_stretched_run.h"
 #include "io/output_guards.h"
+#include "io/page_backing.h"
 #include "io/text_files.h"
 #include "platform/memory.h"
 
@@ -28,7 +29,9 @@ void convert(Dialect dialect, Conversion& conversion, const RunPaths& paths, Run
     ByteReader reader = ByteReader::open(paths.source_path);
     refuse_output_as_source(reader, paths.ssl_path);
     refuse_output_as_list(paths.list_path, paths.ssl_path);
-    read_text_file_reusing(conversion.t_main, reader);
+    // The window's threads back a large source's and output's pages side by side.
+    const MemoryAdvice advice = held_buffer_advice(conversion.threads);
+    read_text_file_reusing(conversion.t_main, reader, advice);
     const TextBuffer& source = conversion.t_main;
     conversion.end_main.clear();
     TextBufferSource lines(source);
@@ -39,8 +42,7 @@ void convert(Dialect dialect, Conversion& conversion, const RunPaths& paths, Run
         // source's own length of it is backed at once.
         const std::size_t source_text = source.byte_size() - 2 * source.size();
         conversion.end_main.reserve(source.byte_size() + source.byte_size() / 4 + 4096,
-                                    source.size() + source.size() / 4 + 64, platform::prepare_large_buffer, source_text,
-                                    source.size());
+                                    source.size() + source.size() / 4 + 64, advice, source_text, source.size());
         // A large source goes a stretch at a time on the window's other threads, with the
         // host told of every line all the same.
         if (conversion.threads.most() > 0 && source.size() >= held_stretch_lines) {

@@ -63,7 +63,7 @@ void read_text_file(TextBuffer& buffer, const std::string& name) {
 namespace {
 
 // Splits what the reader gives into `target`, which it empties first.
-void split_into(TextBuffer& target, ByteReader& reader, const ReadLimits& limits) {
+void split_into(TextBuffer& target, ByteReader& reader, const ReadLimits& limits, const MemoryAdvice& advice) {
     std::error_code error;
     const auto expected = std::filesystem::file_size(platform::to_fs_path(reader.name()), error);
     try {
@@ -72,7 +72,7 @@ void split_into(TextBuffer& target, ByteReader& reader, const ReadLimits& limits
         // or with its pages backed in one call where the system gives no large pages.
         TextBuffer::Splitter splitter(
             target, error ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(expected, limits.total_bytes)),
-            platform::prepare_large_buffer);
+            advice);
         std::vector<char> piece(std::size_t{1} << 16);
         std::uint64_t total = 0;
         for (;;) {
@@ -93,13 +93,13 @@ void split_into(TextBuffer& target, ByteReader& reader, const ReadLimits& limits
 
 void read_text_file(TextBuffer& buffer, ByteReader& reader, const ReadLimits& limits) {
     TextBuffer fresh;
-    split_into(fresh, reader, limits);
+    split_into(fresh, reader, limits, platform::prepare_large_buffer);
     buffer = std::move(fresh);
 }
 
-void read_text_file_reusing(TextBuffer& buffer, ByteReader& reader) {
+void read_text_file_reusing(TextBuffer& buffer, ByteReader& reader, const MemoryAdvice& advice) {
     try {
-        split_into(buffer, reader, ReadLimits{});
+        split_into(buffer, reader, ReadLimits{}, advice);
     } catch (...) {
         buffer.clear();
         throw;

@@ -9,6 +9,7 @@
 #include "io/byte_stream.h"
 #include "io/file_error.h"
 #include "io/read_limits.h"
+#include "platform/memory.h"
 
 namespace zanver {
 
@@ -26,8 +27,9 @@ void read_text_file(TextBuffer& buffer, const std::string& name);
 void read_text_file(TextBuffer& buffer, ByteReader& reader, const ReadLimits& limits = ReadLimits{});
 // The same into the room the buffer has from its last text (a window's source, run after
 // run, so its memory is not taken fresh from the system each time); the buffer is left
-// empty when reading fails.
-void read_text_file_reusing(TextBuffer& buffer, ByteReader& reader);
+// empty when reading fails. `advice` hears of the room set aside for a larger text.
+void read_text_file_reusing(TextBuffer& buffer, ByteReader& reader,
+                            const MemoryAdvice& advice = platform::prepare_large_buffer);
 
 // Writes the lines, each followed by CR LF, replacing the file whole (see ReplacingFile).
 void write_text_file(const std::string& name, const TextBuffer& buffer);

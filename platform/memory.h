@@ -19,6 +19,11 @@ void back_now(void* data, std::size_t bytes) noexcept;
 // part expected to be filled (`filled` bytes from the start) backed now.
 void prepare_large_buffer(void* data, std::size_t room, std::size_t filled) noexcept;
 
+// Whether back_now backs a large buffer's pages in one go, large pages and all (Linux): if
+// not (Windows, where a program gets no large pages), a buffer's first touches are better
+// shared out over threads.
+bool backs_in_one_go() noexcept;
+
 // Whether the program runs under a limit on its memory (ulimit -v or -d). Each thread
 // started then takes a share of it for its stack and its heap, so a program that has one
 // keeps to one thread where it can.

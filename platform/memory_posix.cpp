@@ -57,6 +57,14 @@ void prepare_large_buffer(void* data, std::size_t room, std::size_t filled) noex
     back_now(data, filled < room ? filled : room);
 }
 
+bool backs_in_one_go() noexcept {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool memory_is_capped() noexcept {
     for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
         rlimit limit{};
