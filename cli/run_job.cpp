@@ -89,6 +89,8 @@ ExitStatus convert_files(const Job& job, const ListInUse& in_use, JobReports& re
         for (std::size_t i = 0; i < job.files.size(); ++i)
             if (!reports.reported(job.files[i], conversions.take(i))) return reports.status();
     } else {
+        // The threads a large source's stretches go on need little memory of their own.
+        zanver::platform::share_one_heap();
         zanver::ReplacementList::Scratch scratch(in_use.entries);
         for (const FileJob& file : job.files) {
             MarkWatcher marks(reports.run_report(), file);

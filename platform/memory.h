@@ -24,6 +24,12 @@ void prepare_large_buffer(void* data, std::size_t room, std::size_t filled) noex
 // shared out over threads.
 bool backs_in_one_go() noexcept;
 
+// Has the threads started from now on allocate from the heap the program has, where the C
+// library would give each a heap of its own (glibc), whose pages each thread then takes
+// fresh: for threads that share out one large task and allocate little of their own, the
+// stretches of one large source, say. Nothing happens where there is one heap anyway.
+void share_one_heap() noexcept;
+
 // Whether the program runs under a limit on its memory (ulimit -v or -d). Each thread
 // started then takes a share of it for its stack and its heap, so a program that has one
 // keeps to one thread where it can.

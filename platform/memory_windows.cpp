@@ -48,6 +48,9 @@ void prepare_large_buffer(void* data, std::size_t room, std::size_t filled) noex
 // Locking a range backs its pages, but each is still dear on its first touch.
 bool backs_in_one_go() noexcept { return false; }
 
+// The C runtime's heap is the process's one, for every thread.
+void share_one_heap() noexcept {}
+
 // A process of its own has no limit on its memory but the system's.
 bool memory_is_capped() noexcept { return false; }
 

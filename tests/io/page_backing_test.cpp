@@ -17,8 +17,8 @@ TEST(PageBacking, EveryByteStaysAsItWas) {
         std::size_t bytes;
     };
     const Case cases[] = {
-        {0, 0, std::size_t{5} << 20},  {1, 7, std::size_t{4} << 20},      {3, 0, (std::size_t{4} << 20) - 1},
-        {3, 4095, 9'000'001},          {7, 123, (std::size_t{6} << 20) + 3}, {3, 5, 100},
+        {0, 0, std::size_t{5} << 20}, {1, 7, std::size_t{4} << 20},         {3, 0, (std::size_t{4} << 20) - 1},
+        {3, 4095, 9'000'001},         {7, 123, (std::size_t{6} << 20) + 3}, {3, 5, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.threads << " threads, " << c.bytes << " bytes at " << c.offset);
