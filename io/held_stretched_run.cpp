@@ -127,11 +127,7 @@ void HeldStretchedRun<Pass>::hand_out(std::size_t index, Position guess) {
     in_order_.push_back(stretch);
     if (threads_.hand_out(*stretch)) return;
     // No thread to be had (the memory for its stack, say): this one does the work.
-    try {
-        convert(*stretch, guess, scratch_);
-    } catch (...) {
-        stretch->failure = std::current_exception();
-    }
+    convert_keeping_failure(*stretch, [&] { convert(*stretch, guess, scratch_); });
     stretch->converted = true;
 }
 
@@ -175,12 +171,7 @@ RunCounts HeldStretchedRun<Pass>::run() {
         threads_.wait_converted(*stretch);
         if (stretch->begin > 0 && stretch->guess != end_) {
             // Converted from a wrong guess: again, from where the pass really stands.
-            stretch->failure = nullptr;
-            try {
-                convert(*stretch, end_, scratch_);
-            } catch (...) {
-                stretch->failure = std::current_exception();
-            }
+            convert_keeping_failure(*stretch, [&] { convert(*stretch, end_, scratch_); });
         }
         // The host's rounds for the stretch's lines, up to the one the run stops at or
         // fails at; a changed switch takes the rest from its line on.

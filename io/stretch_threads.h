@@ -16,6 +16,19 @@
 
 namespace zanver {
 
+// Converts a stretch by `convert`, keeping what it raises as the stretch's failure (none
+// when it returns): the stretch's thread raises nothing, and the run meets the failure
+// where the stretch comes in the source's order.
+template <class Stretch, class Convert>
+void convert_keeping_failure(Stretch& stretch, Convert&& convert) noexcept {
+    stretch.failure = nullptr;
+    try {
+        convert();
+    } catch (...) {
+        stretch.failure = std::current_exception();
+    }
+}
+
 // `Stretch` has `bool converted` and `std::exception_ptr failure`; `Tools` is made from the
 // list on each thread; `Convert` is called as convert(stretch, tools) on a thread of its
 // own, and what it raises becomes the stretch's failure.
@@ -100,12 +113,7 @@ private:
             Stretch& stretch = *queue_.front();
             queue_.pop_front();
             lock.unlock();
-            stretch.failure = nullptr;
-            try {
-                convert_(stretch, tools);
-            } catch (...) {
-                stretch.failure = std::current_exception();
-            }
+            convert_keeping_failure(stretch, [&] { convert_(stretch, tools); });
             lock.lock();
             stretch.converted = true;
             done_.notify_all();

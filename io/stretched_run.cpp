@@ -315,12 +315,7 @@ void StretchedRun<Pass>::write_stretch(Stretch& stretch) {
     const StretchSink* sink = &stretch.sink;
     if (!stretch.opens_run && stretch.guess != end_) {
         // Converted from a wrong guess: again, from where the pass really stands.
-        stretch.failure = nullptr;
-        try {
-            convert_into(stretch, own_, own_sink_, end_);
-        } catch (...) {
-            stretch.failure = std::current_exception();
-        }
+        convert_keeping_failure(stretch, [&] { convert_into(stretch, own_, own_sink_, end_); });
         sink = &own_sink_;
     }
     if (stretch.failure) {
