@@ -225,6 +225,31 @@ TEST(TextBuffer, AReadIntoTheLastTextsRoomReusesItAndFailsEmpty) {
     EXPECT_TRUE(buffer.empty());
 }
 
+// A written text is its lines, each followed by CR LF, whatever their lengths against the
+// blocks the lines go out in: lines that fill a block exactly or miss it by a byte, a line
+// longer than a block, none at all, and an output smaller than a block.
+TEST(TextBuffer, AWrittenFileHoldsEveryLineWithCrLfAcrossItsBlocks) {
+    test::TempFolder folder;
+    const std::string out = folder.file("out.ssl");
+    constexpr std::size_t block = std::size_t{1} << 18;
+    const std::vector<std::vector<std::size_t>> cases = {
+        {},
+        {0},
+        {5, 0, 7},
+        {block - 2, 3},
+        {block - 1, block - 2, 1},
+        {block, 0, 4},
+        {10, 3 * block + 5, 10},
+        std::vector<std::size_t>(40000, 13),
+    };
+    for (const std::vector<std::size_t>& sizes : cases) {
+        TextBuffer text;
+        for (std::size_t i = 0; i < sizes.size(); ++i) text.append(std::string(sizes[i], static_cast<char>('a' + i % 26)));
+        write_text_file(out, text);
+        EXPECT_EQ(test::read_bytes(out), text.to_bytes()) << sizes.size() << " lines";
+    }
+}
+
 // What a reserve tells its advice: each block's room, and how much of it is expected to
 // fill, never more than the room; the source's splitter expects its text's whole length.
 struct Advised {
