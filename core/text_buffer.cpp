@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/text_ops.h"
+
 namespace zanver {
 
 TextBuffer::TextBuffer(std::initializer_list<std::string_view> lines) {
@@ -25,20 +27,8 @@ void TextBuffer::Splitter::feed(std::string_view bytes) {
         after_cr_ = false;
         if (*at == '\n') ++at;
     }
-    // The next LF and the next CR are each looked up only once they have been passed, so
-    // text with only one kind of line break is searched for the other kind just once.
-    const char* lf = nullptr;
-    const char* cr = nullptr;
     while (at != end) {
-        if (lf == nullptr || lf < at) {
-            lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-            if (lf == nullptr) lf = end;
-        }
-        if (cr == nullptr || cr < at) {
-            cr = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(end - at)));
-            if (cr == nullptr) cr = end;
-        }
-        const char* const stop = std::min(lf, cr);
+        const char* const stop = text::find_line_break(at, end);
         const std::uint32_t line_end = offset(target_.text_.size() + static_cast<std::size_t>(stop - at));
         target_.text_.append(at, static_cast<std::size_t>(stop - at));
         if (stop == end) {

@@ -44,6 +44,12 @@ inline char* put_line(char* at, std::string_view line, bool lf_only) {
     return at;
 }
 
+// The first CR or LF in [at, end), or `end` when there is none: where a line held in
+// bytes ends. Sixteen bytes a step where the processor has the vector unit for it.
+const char* find_line_break(const char* at, const char* end) noexcept;
+// The same a byte at a time: what the steps must give.
+const char* find_line_break_plain(const char* at, const char* end) noexcept;
+
 // Turns A to Z into a to z; every other byte, Cyrillic letters included, stays.
 std::string lower_case(std::string_view text);
 

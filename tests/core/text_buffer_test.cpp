@@ -244,7 +244,8 @@ TEST(TextBuffer, AWrittenFileHoldsEveryLineWithCrLfAcrossItsBlocks) {
     };
     for (const std::vector<std::size_t>& sizes : cases) {
         TextBuffer text;
-        for (std::size_t i = 0; i < sizes.size(); ++i) text.append(std::string(sizes[i], static_cast<char>('a' + i % 26)));
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            text.append(std::string(sizes[i], static_cast<char>('a' + i % 26)));
         write_text_file(out, text);
         EXPECT_EQ(test::read_bytes(out), text.to_bytes()) << sizes.size() << " lines";
     }

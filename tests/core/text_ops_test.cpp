@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "tests/support/text_oracles.h"
@@ -123,6 +125,28 @@ TEST(TextOps, LowerCaseTouchesOnlyLatinCapitals) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(text::lower_case(c.text), c.lower);
+    }
+}
+
+// The vector steps find the first CR or LF where the byte loop does: in texts of every
+// length up to a few steps, at every start, with the breaks anywhere or nowhere, and with
+// the bytes that differ from CR and LF by one bit around them.
+TEST(TextOps, FindLineBreakFindsWhatTheByteLoopFinds) {
+    std::mt19937 random(11);
+    const char bytes[] = {'a', '\r', '\n', '\x0c', '\x0b', '\x8d', '\x8a', '\x0e', ' '};
+    for (int round = 0; round < 4000; ++round) {
+        std::string text(random() % 70, 'x');
+        const int breaks = static_cast<int>(random() % 3);
+        for (char& c : text) {
+            c = bytes[random() % std::size(bytes)];
+            if (breaks == 0 && (c == '\r' || c == '\n')) c = 'y';
+            if (breaks == 1 && (c == '\r' || c == '\n') && random() % 8 != 0) c = 'z';
+        }
+        const std::size_t start = text.empty() ? 0 : random() % (text.size() + 1);
+        const char* const begin = text.data() + start;
+        const char* const end = text.data() + text.size();
+        ASSERT_EQ(text::find_line_break(begin, end), text::find_line_break_plain(begin, end))
+            << testing::PrintToString(text) << " from " << start;
     }
 }
 
