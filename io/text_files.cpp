@@ -10,8 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/text_ops.h"
-#include "io/block_size.h"
+#include "io/block_line_sink.h"
 #include "io/output_guards.h"
 #include "io/read_limits.h"
 #include "io/replacing_file.h"
@@ -108,29 +107,11 @@ void read_text_file_reusing(TextBuffer& buffer, ByteReader& reader, const Memory
 }
 
 void write_text_file(const std::string& name, const TextBuffer& buffer) {
-    ReplacingFile file(name, FileRole::output, FileFailure::cannot_create, FileFailure::unable_to_write);
-    // Lines go out in blocks of 256 KB, so a large output is never copied whole and the
-    // block stays in the cache.
-    // A small output takes only its own size, not a whole block; a line longer than a
-    // block goes out on its own. The lines are copied in a few moves each (put_line), not
-    // by a call to the C library's memcpy for every line.
-    std::string block(std::min(buffer.byte_size(), stream_block_size), '\0');
-    std::size_t used = 0;
-    for (std::size_t i = 0; i < buffer.size(); ++i) {
-        const std::string_view line = buffer.line(i);
-        if (line.size() + 2 > block.size() - used) {
-            file.write(std::string_view(block.data(), used));
-            used = 0;
-            if (line.size() + 2 > block.size()) {
-                file.write(line);
-                file.write("\r\n");
-                continue;
-            }
-        }
-        used = static_cast<std::size_t>(text::put_line(block.data() + used, line, false) - block.data());
-    }
-    file.write(std::string_view(block.data(), used));
-    file.commit();
+    // The lines go out in the blocks zanverc's output goes in, to a file replaced whole.
+    ByteWriter writer = ByteWriter::create(name);
+    BlockLineSink sink(writer, buffer.byte_size());
+    for (std::size_t i = 0; i < buffer.size(); ++i) sink.append(buffer.line(i), i);
+    sink.finish();
 }
 
 void load_spisok(ReplacementList& list, const std::string& path) {
