@@ -59,15 +59,9 @@ void ParkedThreads::start_ahead() {
         // The starter starts the others one after another, then parks with them.
         starter_ = std::thread([this, count] {
             {
+                // Once the threads stop, none is started, and the counts no longer matter.
                 const std::lock_guard<platform::Mutex> held(mutex_);
-                for (std::size_t i = 1; i < count; ++i) {
-                    if (!stopping_) {
-                        start_one();
-                    } else {
-                        --started_;
-                        --coming_;
-                    }
-                }
+                for (std::size_t i = 1; i < count && !stopping_; ++i) start_one();
             }
             park();
         });
