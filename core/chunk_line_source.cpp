@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/text_ops.h"
+
 namespace zanver {
 
 namespace {
@@ -17,7 +19,8 @@ std::size_t find_from(std::string_view bytes, char byte, std::size_t from) {
 }  // namespace
 
 std::string_view ChunkLineSource::first_line(std::string_view bytes) noexcept {
-    return bytes.substr(0, std::min(find_from(bytes, '\n', 0), find_from(bytes, '\r', 0)));
+    const char* const begin = bytes.data();
+    return bytes.substr(0, static_cast<std::size_t>(text::find_line_break(begin, begin + bytes.size()) - begin));
 }
 
 void ChunkLineSource::split() {
