@@ -1,7 +1,6 @@
 #include "core/text_buffer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/text_ops.h"
 
