@@ -93,8 +93,13 @@ void TextBuffer::append_lines(const TextBuffer& other) {
     const std::size_t base = text_.size();
     offset(base + other.text_.size());
     text_.append(other.text_);
-    for (std::size_t i = 1; i < other.starts_.size(); ++i)
-        starts_.push_back(static_cast<std::uint32_t>(base + other.starts_[i]));
+    // The offsets made room for at once and shifted in one loop the compiler can widen.
+    const std::size_t have = starts_.size();
+    starts_.resize(have + other.size());
+    const auto shift = static_cast<std::uint32_t>(base);
+    std::uint32_t* const to = starts_.data() + have;
+    const std::uint32_t* const from = other.starts_.data() + 1;
+    for (std::size_t i = 0; i < other.size(); ++i) to[i] = from[i] + shift;
 }
 
 std::string TextBuffer::to_bytes() const {
