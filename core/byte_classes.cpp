@@ -235,6 +235,44 @@ std::size_t split_at_line_feeds(std::string_view bytes, std::uint32_t first, std
     return split_bytes(classes, at, bytes.size(), 0, 0, 0, first, lines);
 }
 
+namespace {
+
+// Where `byte` is next in `bytes`, at or after `from`; the end when nowhere.
+std::size_t find_from(std::string_view bytes, char byte, std::size_t from) noexcept {
+    const void* found = std::memchr(bytes.data() + from, byte, bytes.size() - from);
+    return found == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+}
+
+}  // namespace
+
+SplitLines split_at_line_breaks(std::string_view bytes, std::uint32_t first, std::vector<LineSpan>& lines,
+                                const ByteClasses* classes, bool vectors, std::size_t search_from) {
+    const auto add = [&](std::size_t start, std::size_t stop) {
+        const ClassBits holds = classes_of(classes, bytes.substr(start, stop - start), vectors);
+        lines.push_back({static_cast<std::uint32_t>(first + start), static_cast<std::uint32_t>(stop - start), holds});
+    };
+    const std::size_t size = bytes.size();
+    std::size_t at = 0;  // where the line not yet ended begins
+    // Up to the last CR, each line ends at the first CR or LF (a CR LF counts once); the next
+    // LF is looked up again only once passed, so a CR text is searched for LFs once. From the
+    // last CR on only LFs end lines, and those lines and their classes are found in one pass.
+    std::size_t lf = find_from(bytes, '\n', search_from);
+    for (std::size_t cr = find_from(bytes, '\r', search_from); cr < size; cr = find_from(bytes, '\r', at)) {
+        while (lf < cr) {
+            add(at, lf);
+            at = lf + 1;
+            lf = find_from(bytes, '\n', at);
+        }
+        add(at, cr);
+        at = cr + 1;
+        if (at == size) return {at, true};
+        if (bytes[at] == '\n') ++at;
+        if (lf < at) lf = find_from(bytes, '\n', at);
+    }
+    at += split_at_line_feeds(bytes.substr(at), static_cast<std::uint32_t>(first + at), lines, classes, vectors);
+    return {at, false};
+}
+
 ClassBits ByteClasses::of(std::string_view line) const noexcept {
     const auto* const bytes = reinterpret_cast<const unsigned char*>(line.data());
 #ifdef ZANVER_HAS_SSSE3_PATH

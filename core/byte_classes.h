@@ -54,6 +54,13 @@ private:
     std::uint8_t high_[16] = {};
 };
 
+// The classes of `classes` that `line` holds: all_classes without `classes`; `vectors`: as
+// split_at_line_feeds takes it.
+inline ClassBits classes_of(const ByteClasses* classes, std::string_view line, bool vectors) noexcept {
+    if (classes == nullptr) return all_classes;
+    return vectors ? classes->of(line) : classes->of_without_vectors(line);
+}
+
 // Splits a block at its line feeds in the same pass that classifies its bytes: appends
 // every line of `bytes` that an LF ends to `lines`, its start counted from `first`, with
 // the classes of `classes` it holds (all_classes for each line without `classes`); returns
@@ -62,5 +69,19 @@ private:
 // a time.
 std::size_t split_at_line_feeds(std::string_view bytes, std::uint32_t first, std::vector<LineSpan>& lines,
                                 const ByteClasses* classes, bool vectors = true);
+
+// Where splitting bytes into lines stopped: how many bytes the ended lines and their line
+// breaks take up (the rest begins a line not yet ended), and whether they end in a CR, so
+// that an LF coming next belongs to it.
+struct SplitLines {
+    std::size_t taken = 0;
+    bool ends_in_cr = false;
+};
+
+// As split_at_line_feeds, with CR, LF and CR LF each ending a line, as in a text buffer
+// (core/text_buffer.h). `search_from`: where a line break may first be; the bytes before it
+// are known to hold none (the start of a line carried over from an earlier read).
+SplitLines split_at_line_breaks(std::string_view bytes, std::uint32_t first, std::vector<LineSpan>& lines,
+                                const ByteClasses* classes, bool vectors = true, std::size_t search_from = 0);
 
 }  // namespace zanver

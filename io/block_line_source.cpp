@@ -66,71 +66,28 @@ bool BlockLineSource::refill() {
 }
 
 void BlockLineSource::split(std::size_t from) {
-    const char* const base = block_.get();
-    std::size_t at = from;
     if (after_cr_) {
         after_cr_ = false;
-        if (base[at] == '\n') tail_ = ++at;
+        if (block_[from] == '\n') tail_ = from + 1;
     }
-    // The next LF and the next CR are each looked up again only once they have been
-    // passed, so a text with only one kind of line break is searched for the other once.
-    std::size_t lf = 0;
-    std::size_t cr = 0;
-    bool lf_known = false;
-    bool cr_known = false;
-    while (at < end_) {
-        if (!cr_known || cr < at) {
-            cr = find_in_block('\r', at);
-            cr_known = true;
-        }
-        if (cr == end_) {
-            // No CR in the rest of the block: every line ends at the next LF.
-            split_at_line_feeds();
-            return;
-        }
-        if (!lf_known || lf < at) {
-            lf = find_in_block('\n', at);
-            lf_known = true;
-        }
-        const std::size_t stop = std::min(lf, cr);
-        if (stop == end_) return;
-        add_line(tail_, stop);
-        at = stop + 1;
-        if (base[stop] == '\r') {
-            if (at == end_)
-                after_cr_ = true;
-            else if (base[at] == '\n')
-                ++at;
-        }
-        tail_ = at;
-    }
-}
-
-void BlockLineSource::split_at_line_feeds() {
-    // The bytes from tail_ to where split has looked hold no line break, so the lines
-    // and their classes are found from tail_ on, in one pass.
+    // The bytes from tail_ to `from` came before and hold no line break.
     const std::size_t first = lines_.size();
-    tail_ += zanver::split_at_line_feeds(std::string_view(block_.get() + tail_, end_ - tail_),
-                                         static_cast<std::uint32_t>(tail_), lines_, classes_, vectors_);
+    const SplitLines split =
+        split_at_line_breaks(std::string_view(block_.get() + tail_, end_ - tail_), static_cast<std::uint32_t>(tail_),
+                             lines_, classes_, vectors_, std::max(from, tail_) - tail_);
+    tail_ += split.taken;
+    after_cr_ = split.ends_in_cr;
     // Only a block grown for a long line can hold a line past the limit.
     if (capacity_ > limits_.line_bytes)
         for (std::size_t i = first; i < lines_.size(); ++i)
             if (lines_[i].size > limits_.line_bytes) throw_too_big(reader_);
 }
 
-std::size_t BlockLineSource::find_in_block(char byte, std::size_t from) const {
-    const char* const base = block_.get();
-    const void* found = std::memchr(base + from, byte, end_ - from);
-    return found == nullptr ? end_ : static_cast<std::size_t>(static_cast<const char*>(found) - base);
-}
-
 inline void BlockLineSource::add_line(std::size_t start, std::size_t stop) {
     if (stop - start > limits_.line_bytes) throw_too_big(reader_);
     const std::string_view line(block_.get() + start, stop - start);
-    const ClassBits holds = classes_ == nullptr ? all_classes
-                            : vectors_          ? classes_->of(line)
-                                                : classes_->of_without_vectors(line);
-    lines_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop - start), holds});
+    lines_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop - start),
+                      classes_of(classes_, line, vectors_)});
 }
 
 }  // namespace zanver

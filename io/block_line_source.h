@@ -45,11 +45,9 @@ private:
     // Reads the next bytes and splits them; false when the stream has ended and every
     // line has been handed out.
     bool refill();
+    // Splits the block's lines from tail_ on, its new bytes beginning at `from`.
     void split(std::size_t from);
-    // The rest of split, where the block holds no CR from tail_ on.
-    void split_at_line_feeds();
-    // Where `byte` is next in the block, at or after `from`; end_ when nowhere.
-    std::size_t find_in_block(char byte, std::size_t from) const;
+    // The block's last line, which no line break ends.
     void add_line(std::size_t start, std::size_t stop);
     // The lines of the block just split are the ones to hand out.
     void hand_out_lines() noexcept {

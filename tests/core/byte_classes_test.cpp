@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -94,6 +95,54 @@ TEST(ByteClasses, BlocksSplitAtLineFeedsGiveEachLineExactlyTheBitsItHolds) {
                 EXPECT_EQ(unclassified[i].start, expected[i].start);
                 EXPECT_EQ(unclassified[i].size, expected[i].size);
                 EXPECT_EQ(unclassified[i].holds, all_classes);
+            }
+        }
+    }
+}
+
+// A block split at CR, LF and CR LF: the lines, their classes, the bytes taken and whether
+// they end in a CR, as a byte-by-byte reading finds them, from any place the search may
+// start at before the first line break (a line carried over from an earlier read).
+TEST(ByteClasses, BlocksSplitAtEveryLineBreakGiveWhatAByteLoopGives) {
+    constexpr std::string_view set = "?\txJVf'=";
+    const ByteClasses classes{set};
+    const std::string alphabet = std::string(set) + "\r\n\r\n\r\nab\xC0\x8D";
+    std::mt19937 random(12);
+    for (int round = 0; round < 3000; ++round) {
+        std::string block(random() % 100, 'a');
+        const std::size_t density = 1 + random() % 30;  // one line break in about this many bytes
+        for (char& c : block)
+            c = random() % density == 0 ? "\r\n"[random() % 2]
+                : random() % 3 == 0     ? alphabet[random() % alphabet.size()]
+                                        : 'z';
+        const auto first = static_cast<std::uint32_t>(random() % 1000);
+        std::vector<LineSpan> expected;
+        std::size_t start = 0;
+        bool ends_in_cr = false;
+        for (std::size_t at = 0; at < block.size(); ++at) {
+            if (block[at] != '\r' && block[at] != '\n') continue;
+            const std::string_view line = std::string_view(block).substr(start, at - start);
+            expected.push_back({first + static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(line.size()),
+                                expected_bits(set, line)});
+            ends_in_cr = block[at] == '\r' && at + 1 == block.size();
+            if (block[at] == '\r' && at + 1 < block.size() && block[at + 1] == '\n') ++at;
+            start = at + 1;
+        }
+        const std::size_t first_break = block.find_first_of("\r\n");
+        const std::size_t search_from = random() % (std::min(first_break, block.size()) + 1);
+        SCOPED_TRACE(testing::PrintToString(block) + " searched from " + std::to_string(search_from));
+        for (const ByteClasses* by : {&classes, static_cast<const ByteClasses*>(nullptr)}) {
+            for (const bool vectors : {true, false}) {
+                std::vector<LineSpan> lines{{7, 7, 7}};  // what is there already stays
+                const SplitLines split = split_at_line_breaks(block, first, lines, by, vectors, search_from);
+                EXPECT_EQ(split.taken, start);
+                EXPECT_EQ(split.ends_in_cr, ends_in_cr);
+                ASSERT_EQ(lines.size(), expected.size() + 1);
+                for (std::size_t i = 0; i < expected.size(); ++i) {
+                    EXPECT_EQ(lines[i + 1].start, expected[i].start) << "line " << i;
+                    EXPECT_EQ(lines[i + 1].size, expected[i].size) << "line " << i;
+                    EXPECT_EQ(lines[i + 1].holds, by ? expected[i].holds : all_classes) << "line " << i;
+                }
             }
         }
     }
