@@ -355,16 +355,16 @@ static_assert((question_class | tab_class | mark_rule.all_of | mark_rule.any_of 
                                                           StepResult& ended) {
     const std::string_view line = current.text();
     if (line.empty()) {
-        ended = emit_ ? StepResult::append_line : StepResult::drop_line;
+        ended = at_.emitting ? StepResult::append_line : StepResult::drop_line;
         return true;
     }
-    if (section_ == Section::prologue && line == "Var") {
+    if (at_.section == Section::prologue && line == "Var") {
         context.output.append("/*");
-        section_ = Section::variables;
+        at_.section = Section::variables;
         ended = StepResult::drop_line;
         return true;
     }
-    if (section_ == Section::variables) {
+    if (at_.section == Section::variables) {
         if (!begins_with(line, "function")) {
             std::string commented = "variable";
             commented.append(line);
@@ -376,15 +376,15 @@ static_assert((question_class | tab_class | mark_rule.all_of | mark_rule.any_of 
         context.output.append("");
         context.output.append("// export variable");
         context.output.append("");
-        section_ = Section::declarations;
-        emit_ = substitute_ = true;
+        at_.section = Section::declarations;
+        at_.emitting = at_.substituting = true;
     }
     // A routine line followed by its body (or its own Var block) starts the definitions;
     // one followed by anything else is a forward declaration.
-    if (section_ == Section::declarations && begins_with(line, "function") &&
+    if (at_.section == Section::declarations && begins_with(line, "function") &&
         (begins_with(context.next_line, "begin") || begins_with(context.next_line, "Var")))
-        section_ = Section::bodies;
-    if (section_ == Section::bodies && begins_with(line, "function")) current.edit().pop_back();
+        at_.section = Section::bodies;
+    if (at_.section == Section::bodies && begins_with(line, "function")) current.edit().pop_back();
     if (current.text() == "begin" && context.next_line == "end.") {
         context.output.append("");
         ended = StepResult::stop_run;
@@ -412,7 +412,7 @@ StepResult IppPass::step(Line& line, const StepContext& context) {
     apply(variable_writes_rule, line);
     apply(quotes_rule, line);
     apply(comparison_signs_rule, line);
-    return finish_step(line, context, "end;", substitute_, emit_, scans_);
+    return finish_step(line, context, "end;", at_.substituting, at_.emitting, scans_);
 }
 
 }  // namespace zanver

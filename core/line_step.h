@@ -67,19 +67,15 @@ public:
         friend bool operator==(const Position&, const Position&) = default;
     };
 
-    explicit PassState(Scans scans = {}) noexcept : scans_(scans) {}
-    PassState(Scans scans, Position from) noexcept
-        : scans_(scans), section_(from.section), emit_(from.emitting), substitute_(from.substituting) {}
-    Section section() const noexcept { return section_; }
-    bool emitting() const noexcept { return emit_; }
-    bool substituting() const noexcept { return substitute_; }
-    Position position() const noexcept { return {section_, emit_, substitute_}; }
+    explicit PassState(Scans scans = {}, Position from = {}) noexcept : scans_(scans), at_(from) {}
+    Section section() const noexcept { return at_.section; }
+    bool emitting() const noexcept { return at_.emitting; }
+    bool substituting() const noexcept { return at_.substituting; }
+    Position position() const noexcept { return at_; }
 
 protected:
     Scans scans_;
-    Section section_{};
-    bool emit_ = false;
-    bool substitute_ = false;
+    Position at_;
 };
 
 // Applies the list to the line, as apply_spisok does to a text: a line that still views

@@ -202,13 +202,13 @@ ClassBits remove_op_prefixes_plain(Line& line) { return remove_plain(line); }
 StepResult RubyPass::step(Line& current, const StepContext& context) {
     const std::string_view line = current.text();
     using text::begins_with;
-    if (line.empty()) return emit_ ? StepResult::append_line : StepResult::drop_line;
+    if (line.empty()) return at_.emitting ? StepResult::append_line : StepResult::drop_line;
 
-    switch (section_) {
+    switch (at_.section) {
     case Section::before:
         if (line == declaration) {
             context.output.append("/*");
-            section_ = Section::header;
+            at_.section = Section::header;
             return StepResult::drop_line;
         }
         break;
@@ -217,23 +217,23 @@ StepResult RubyPass::step(Line& current, const StepContext& context) {
             context.output.append("*/");
             context.output.append("");
             context.output.append(line);
-            section_ = Section::middle;
-            emit_ = true;
+            at_.section = Section::middle;
+            at_.emitting = true;
         } else {
             context.output.append(line);
         }
         return StepResult::drop_line;
     case Section::middle:
         if (line == definition) {
-            section_ = Section::skipping;
-            emit_ = false;
+            at_.section = Section::skipping;
+            at_.emitting = false;
             return StepResult::drop_line;
         }
         break;
     case Section::skipping:
         if (line == "end") {
-            emit_ = substitute_ = true;
-            section_ = Section::code;
+            at_.emitting = at_.substituting = true;
+            at_.section = Section::code;
         }
         return StepResult::drop_line;
     case Section::code: break;
@@ -243,7 +243,7 @@ StepResult RubyPass::step(Line& current, const StepContext& context) {
     // "?" and TAB on the way is what the output's prefilter takes.
     const ClassBits seen = scans_.vectors ? ruby::remove_op_prefixes(current) : ruby::remove_op_prefixes_plain(current);
     current.holds = scans_.prefilter ? seen : all_classes;
-    return finish_step(current, context, "end", substitute_, emit_, scans_);
+    return finish_step(current, context, "end", at_.substituting, at_.emitting, scans_);
 }
 
 }  // namespace zanver
