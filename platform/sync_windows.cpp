@@ -12,6 +12,9 @@ static_assert(sizeof(SRWLOCK) == sizeof(void*) && alignof(SRWLOCK) <= alignof(vo
 static_assert(sizeof(CONDITION_VARIABLE) == sizeof(void*) && alignof(CONDITION_VARIABLE) <= alignof(void*));
 
 SRWLOCK* srw(unsigned char* place) noexcept { return std::launder(reinterpret_cast<SRWLOCK*>(place)); }
+CONDITION_VARIABLE* variable(unsigned char* place) noexcept {
+    return std::launder(reinterpret_cast<CONDITION_VARIABLE*>(place));
+}
 
 }  // namespace
 
@@ -24,15 +27,10 @@ bool Mutex::try_lock() noexcept { return TryAcquireSRWLockExclusive(srw(lock_)) 
 Condition::Condition() noexcept { new (condition_) CONDITION_VARIABLE CONDITION_VARIABLE_INIT; }
 
 void Condition::wait(std::unique_lock<Mutex>& lock) noexcept {
-    auto* condition = std::launder(reinterpret_cast<CONDITION_VARIABLE*>(condition_));
     // Waiting without a time limit fails only for a lock not held, which unique_lock rules out.
-    SleepConditionVariableSRW(condition, srw(lock.mutex()->lock_), INFINITE, 0);
+    SleepConditionVariableSRW(variable(condition_), srw(lock.mutex()->lock_), INFINITE, 0);
 }
-void Condition::notify_one() noexcept {
-    WakeConditionVariable(std::launder(reinterpret_cast<CONDITION_VARIABLE*>(condition_)));
-}
-void Condition::notify_all() noexcept {
-    WakeAllConditionVariable(std::launder(reinterpret_cast<CONDITION_VARIABLE*>(condition_)));
-}
+void Condition::notify_one() noexcept { WakeConditionVariable(variable(condition_)); }
+void Condition::notify_all() noexcept { WakeAllConditionVariable(variable(condition_)); }
 
 }  // namespace zanver::platform
