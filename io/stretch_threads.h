@@ -130,7 +130,7 @@ private:
     std::deque<Stretch*> queue_;
     std::vector<Stretch*> given_back_;
     bool stopping_ = false;
-    std::size_t taken_ = 0;  // threads given the run's work, under the mutex
+    std::size_t taken_ = 0;  // threads given the run's work: written by the run's thread, under the mutex
     std::size_t ended_ = 0;  // of them, those done with it
 };
 
